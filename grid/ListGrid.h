@@ -1,0 +1,561 @@
+#pragma once
+// ListGrid: the owner-drawn list grid every view shows its rows in, and from
+// which the reports read them back.
+//
+// Notes for the sorting/search/export/column-order/hook code (grid/GridSort.*,
+// GridFind.*, GridExport.*, ColOrderStore.*, GridHook.* and ListGridSort.cpp):
+// - Sort, FindItem, ExportGrid and ColOrderSave/Load/Restore are declared here
+//   but defined there; nothing in ListGrid.cpp calls them, so the library links
+//   without them.
+// - A header click with AllowColumnSort on goes to onHeaderClicked(), which only
+//   emits HeaderSortRequested(col, control). Connect that signal (or call the
+//   header-click rule from onHeaderClicked) when integrating.
+// - Sorting permutes m_rowOrder (display position -> storage slot) only; the
+//   remembered sort columns are m_sortPrimary / m_sortSecondary (column numbers),
+//   each column's direction is ColumnRecord::sortDirection. Paint draws the
+//   triangles from those. After a sort call RefreshAfterSort(slotOfCurrentRow).
+// - CommitEdit(true) closes the in-place editor storing its value (false when
+//   AfterEdit refused it); ScrollAction() performs one scroll-bar action.
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QLabel;
+class QPainter;
+
+namespace tempix {
+
+class GridImageList;
+
+// One column. The unnamed work words of the original layout are replaced by
+// the cached pixel width and left edge.
+struct ColumnRecord {
+    QPointer<QWidget> boundControl;
+    float width = 0.0f;
+    int widthPx = 0;
+    int left = 0;
+    int alignment = 4;
+    int imageAlignment = 4;
+    int sortDirection = 0; // 0 descending, any other value ascending
+    int16_t dataType = 0;
+    uint16_t flags = 0; // 128 = word wrap
+    uint16_t bindFlags = 0;
+    bool visible = true;
+    QString heading;
+    QString format;
+    QString inputFilter;
+    QString tag;
+    bool locked = false;
+};
+
+// One cell: kept small because a full grid holds a million of them.
+struct CellRecord {
+    QString text;
+    int16_t alignment = 4;
+    int16_t format = -1; // index into the shared format table, -1 = grid colours
+    uint16_t flags = 0;  // 2 checked, 8 changed, 16 bold, 32 italic, 64 underline, 128 word wrap
+    int16_t image = 0;   // image index or progress value
+};
+
+struct RowRecord {
+    int height = 0;
+    int image = 0;
+    int rowData = 0;
+    uint16_t flags = 0; // 2 checked, 4 selected, 8 changed, 256 added, 512 locked
+    QString tag;
+    std::vector<CellRecord> cells;
+};
+
+struct CellFormatRecord {
+    uint32_t backColor = 0;
+    uint32_t foreColor = 0;
+    QString fontName;
+    int refCount = 0; // 0 = free slot
+};
+
+// The persisted appearance and behaviour properties (keys and defaults live in
+// ListGrid.cpp's property table). Colours are 0x00BBGGRR, top bit = system colour.
+struct GridSettings {
+    bool ApplySelectionToImages = false;
+    uint32_t BackColor = 0x80000005;
+    uint32_t BackColorBkg = 0x8000000C;
+    uint32_t BackColorEdit = 0x80000018;
+    uint32_t BackColorSel = 0x8000000D;
+    uint32_t ForeColor = 0x80000008;
+    uint32_t ForeColorEdit = 0x80000017;
+    uint32_t ForeColorHdr = 0x80000008;
+    uint32_t ForeColorSel = 0x8000000E;
+    bool ColumnHeaders = true;
+    bool CenterRowImage = true;
+    int ScrollBars = 2;
+    int MinVerticalOffset = 2;
+    uint32_t BackColorEvenRows = 0xEDEBE0;
+    bool BackColorEvenRowsEnabled = true;
+    uint32_t GridColor = 0xC0C0C0;
+    uint32_t CellProgressBarColor = 0x8080FF;
+    bool AlphaBlendSelection = false;
+    int BorderStyle = 1;
+    bool DisplayEllipsis = true;
+    uint32_t FocusRectColor = 0x00FFFF;
+    int FocusRectMode = 0;
+    int FocusRectStyle = 1;
+    int GridLines = 1;
+    int GridLineWidth = 1;
+    int ThemeColor = 6;
+    int ThemeStyle = 2;
+    bool ColumnHeaderSmall = false;
+    uint32_t ThemeCustomColorFrom = 0x404080;
+    uint32_t ThemeCustomColorTo = 0xC0E0FF;
+    int ColumnHeaderLines = 1;
+    QString Caption;
+    int CaptionAlignment = 5;
+    int Appearance = 1;
+    bool AllowColumnResizing = false;
+    bool AllowWordWrap = false;
+    bool RowCheckBoxes = false;
+    bool AllowColumnDrag = false;
+    bool AllowColumnSwap = false;
+    bool AllowColumnSort = false;
+    bool AllowEdit = false;
+    bool AllowDelete = false;
+    bool AllowInsert = false;
+    int EditTrigger = 52;
+    bool FocusRowHighlight = true;
+    int FocusRowHighlightStyle = 0;
+    bool FocusRectHide = false;
+    bool AllowColumnHover = true;
+    int MultiSelect = 0;
+    bool ScrollTrack = true;
+    bool AutoToolTips = true;
+    bool Enabled = true;
+    int FreezeAtCol = -1;
+    int CacheIncrement = 10;
+    int MaxLineCount = 0;
+    int ScaleUnits = 1;
+    int SearchColumn = 0;
+    int MinRowHeight = 0;
+};
+
+// Read-only members for simple properties; setters notify the host and relayout.
+#define TEMPIX_GRID_PROPERTY(Type, Name)                                                                               \
+    Type Name() const { return m_p.Name; }                                                                             \
+    void Set##Name(Type value) { SetSetting(&GridSettings::Name, value); }
+
+class ListGrid : public QAbstractScrollArea {
+    Q_OBJECT
+    Q_PROPERTY(int Rows READ Rows)
+    Q_PROPERTY(int Cols READ Cols)
+    Q_PROPERTY(int Row READ Row WRITE SetRow)
+    Q_PROPERTY(int Col READ Col WRITE SetCol)
+
+public:
+    explicit ListGrid(QWidget* parent = nullptr);
+    ~ListGrid() override;
+
+    // ---- columns --------------------------------------------------------
+    void AddColumn(const QString& Caption, float Width, int Alignment = 4, int DataType = 0,
+                   const QString& Format = QString(), const QString& InputFilter = QString(), int ImageAlignment = 4,
+                   bool WordWrap = false, int Index = 0, bool bVisible = true, bool bLocked = false);
+    int Cols() const { return static_cast<int>(m_cols.size()); }
+    int ColAlignment(int Index) const;
+    void SetColAlignment(int Index, int value);
+    int ColImageAlignment(int Index) const;
+    void SetColImageAlignment(int Index, int value);
+    int ColType(int Index) const;
+    void SetColType(int Index, int value);
+    float ColWidth(int Index) const;
+    void SetColWidth(int Index, float value);
+    bool ColVisible(int Index) const;
+    void SetColVisible(int Index, bool value);
+    bool ColLocked(int Index) const;
+    void SetColLocked(int Index, bool value);
+    bool ColWordWrap(int Index) const;
+    void SetColWordWrap(int Index, bool value);
+    QString ColHeading(int Index) const;
+    void SetColHeading(int Index, const QString& value);
+    QString ColFormat(int Index) const;
+    void SetColFormat(int Index, const QString& value);
+    QString ColInputFilter(int Index) const;
+    void SetColInputFilter(int Index, const QString& value);
+    QString ColTag(int Index) const;
+    void SetColTag(int Index, const QString& value);
+    // Display position -> column number.
+    const std::vector<int>& ColOrder() const { return m_colOrder; }
+    void SetColOrder(const std::vector<int>& order); // ignored unless a permutation of the columns
+    int VisibleWidth() const;
+    void BindControl(int vCol, QWidget* Ctrl, int MoveControl = 15);
+
+    // ---- rows -----------------------------------------------------------
+    int AddItem(const QString& vstrItem = QString(), int vRow = -1, bool vbRowChecked = false,
+                bool vbMarkAsNew = false, bool vbRowLocked = false);
+    int Rows() const { return m_lastRow + 1; }
+    int ItemCount() const { return m_lastRow + 1; }
+    int Row() const { return m_row; }
+    void SetRow(int value) { RowColSet(value, -1); }
+    int Col() const { return m_col; }
+    void SetCol(int value) { RowColSet(-1, value); }
+    void Clear();
+    void RemoveRow(int vRow = -1);
+    void RemoveItem(int vRow = -1) { RemoveRow(vRow); }
+    void DeleteSelected();
+    void RowColSet(int lNewRow = -1, int lNewCol = -1);
+    void ForceCellEdit(int lNewRow = -1, int lNewCol = -1, bool bBlankCell = false);
+    int SelectedCount() const;
+    int CheckedCount() const;
+    void SelectedClearAll();
+    bool CellsChanged() const { return m_cellsChanged; }
+
+    bool RowChecked(int Index) const;
+    void SetRowChecked(int Index, bool value);
+    bool RowLocked(int Index) const;
+    void SetRowLocked(int Index, bool value);
+    bool RowSelected(int Index) const;
+    void SetRowSelected(int Index, bool value);
+    int RowData(int Index) const;
+    void SetRowData(int Index, int value);
+    QString RowTag(int Index) const;
+    void SetRowTag(int Index, const QString& value);
+    float RowHeight(int Index) const;
+    void SetRowHeight(int Index, float value);
+    QVariant RowImage(int Index) const;
+    void SetRowImage(int Index, const QVariant& value);
+    void SetRowBackColor(int Index, uint32_t value);
+    void SetRowForeColor(int Index, uint32_t value);
+    void SetRowFontBold(int Index, bool value);
+    // Flags of the row in storage slot vRow (creation order).
+    bool RowAdded(int vRow) const;
+    bool RowChanged(int vRow) const;
+
+    // ---- cells ----------------------------------------------------------
+    Q_INVOKABLE QString CellText(int vRow = -1, int vCol = -1) const;
+    void SetCellText(int vRow, int vCol, const QString& text);
+    QVariant CellValue(int vRow = -1, int vCol = -1) const;
+    void SetCellValue(int vRow, int vCol, const QVariant& value);
+    int CellAlignment(int vRow = -1, int vCol = -1) const;
+    void SetCellAlignment(int vRow, int vCol, int value);
+    uint32_t CellBackColor(int vRow = -1, int vCol = -1) const;
+    void SetCellBackColor(int vRow, int vCol, uint32_t value);
+    uint32_t CellForeColor(int vRow = -1, int vCol = -1) const;
+    void SetCellForeColor(int vRow, int vCol, uint32_t value);
+    QString CellFontName(int vRow = -1, int vCol = -1) const;
+    void SetCellFontName(int vRow, int vCol, const QString& value);
+    bool CellFontBold(int vRow = -1, int vCol = -1) const;
+    void SetCellFontBold(int vRow, int vCol, bool value);
+    bool CellFontItalic(int vRow = -1, int vCol = -1) const;
+    void SetCellFontItalic(int vRow, int vCol, bool value);
+    bool CellFontUnderline(int vRow = -1, int vCol = -1) const;
+    void SetCellFontUnderline(int vRow, int vCol, bool value);
+    bool CellChecked(int vRow = -1, int vCol = -1) const;
+    void SetCellChecked(int vRow, int vCol, bool value);
+    bool CellWordWrap(int vRow = -1, int vCol = -1) const;
+    void SetCellWordWrap(int vRow, int vCol, bool value);
+    QVariant CellImage(int vRow = -1, int vCol = -1) const;
+    void SetCellImage(int vRow, int vCol, const QVariant& value);
+    int16_t CellProgressValue(int vRow = -1, int vCol = -1) const;
+    void SetCellProgressValue(int vRow, int vCol, int16_t value);
+    bool CellChanged(int vRow, int vCol) const;
+    void FormatCells(int RowFrom, int RowTo, int ColFrom, int ColTo, int Mode, const QVariant& vNewValue);
+
+    // ---- drawing state ----------------------------------------------------
+    bool Redraw() const { return m_redraw; }
+    void SetRedraw(bool value);
+    void Refresh();
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
+    bool SBVisible(int eBar) const;
+    // The bound image list (row and cell images); not owned.
+    void SetImageList(GridImageList* list);
+    GridImageList* ImageList() const { return m_images; }
+    int TopRow() const { return m_topRow; }
+    int FirstScrolledCol() const { return m_firstCol; }
+
+    // ---- appearance and behaviour properties --------------------------------
+    TEMPIX_GRID_PROPERTY(bool, ApplySelectionToImages)
+    TEMPIX_GRID_PROPERTY(uint32_t, BackColor)
+    TEMPIX_GRID_PROPERTY(uint32_t, BackColorBkg)
+    TEMPIX_GRID_PROPERTY(uint32_t, BackColorEdit)
+    TEMPIX_GRID_PROPERTY(uint32_t, BackColorSel)
+    TEMPIX_GRID_PROPERTY(uint32_t, ForeColor)
+    TEMPIX_GRID_PROPERTY(uint32_t, ForeColorEdit)
+    TEMPIX_GRID_PROPERTY(uint32_t, ForeColorHdr)
+    TEMPIX_GRID_PROPERTY(uint32_t, ForeColorSel)
+    TEMPIX_GRID_PROPERTY(bool, ColumnHeaders)
+    TEMPIX_GRID_PROPERTY(bool, CenterRowImage)
+    TEMPIX_GRID_PROPERTY(int, ScrollBars)
+    TEMPIX_GRID_PROPERTY(int, MinVerticalOffset)
+    TEMPIX_GRID_PROPERTY(uint32_t, BackColorEvenRows)
+    TEMPIX_GRID_PROPERTY(bool, BackColorEvenRowsEnabled)
+    TEMPIX_GRID_PROPERTY(uint32_t, GridColor)
+    TEMPIX_GRID_PROPERTY(uint32_t, CellProgressBarColor)
+    TEMPIX_GRID_PROPERTY(bool, AlphaBlendSelection)
+    TEMPIX_GRID_PROPERTY(int, BorderStyle)
+    TEMPIX_GRID_PROPERTY(bool, DisplayEllipsis)
+    TEMPIX_GRID_PROPERTY(uint32_t, FocusRectColor)
+    TEMPIX_GRID_PROPERTY(int, FocusRectMode)
+    TEMPIX_GRID_PROPERTY(int, FocusRectStyle)
+    TEMPIX_GRID_PROPERTY(int, GridLineWidth)
+    TEMPIX_GRID_PROPERTY(int, ThemeStyle)
+    TEMPIX_GRID_PROPERTY(bool, ColumnHeaderSmall)
+    TEMPIX_GRID_PROPERTY(uint32_t, ThemeCustomColorFrom)
+    TEMPIX_GRID_PROPERTY(uint32_t, ThemeCustomColorTo)
+    TEMPIX_GRID_PROPERTY(int, ColumnHeaderLines)
+    TEMPIX_GRID_PROPERTY(QString, Caption)
+    TEMPIX_GRID_PROPERTY(int, CaptionAlignment)
+    TEMPIX_GRID_PROPERTY(int, Appearance)
+    TEMPIX_GRID_PROPERTY(bool, AllowColumnResizing)
+    TEMPIX_GRID_PROPERTY(bool, AllowWordWrap)
+    TEMPIX_GRID_PROPERTY(bool, RowCheckBoxes)
+    TEMPIX_GRID_PROPERTY(bool, AllowColumnDrag)
+    TEMPIX_GRID_PROPERTY(bool, AllowColumnSwap)
+    TEMPIX_GRID_PROPERTY(bool, AllowColumnSort)
+    TEMPIX_GRID_PROPERTY(bool, AllowEdit)
+    TEMPIX_GRID_PROPERTY(bool, AllowDelete)
+    TEMPIX_GRID_PROPERTY(bool, AllowInsert)
+    TEMPIX_GRID_PROPERTY(int, EditTrigger)
+    TEMPIX_GRID_PROPERTY(bool, FocusRowHighlight)
+    TEMPIX_GRID_PROPERTY(int, FocusRowHighlightStyle)
+    TEMPIX_GRID_PROPERTY(bool, FocusRectHide)
+    TEMPIX_GRID_PROPERTY(bool, AllowColumnHover)
+    TEMPIX_GRID_PROPERTY(bool, AutoToolTips)
+    TEMPIX_GRID_PROPERTY(int, MaxLineCount)
+    TEMPIX_GRID_PROPERTY(int, ScaleUnits)
+    TEMPIX_GRID_PROPERTY(int, SearchColumn)
+    TEMPIX_GRID_PROPERTY(int, MinRowHeight)
+    // Properties whose setters do more than store the value.
+    int GridLines() const { return m_p.GridLines; }
+    void SetGridLines(int value); // absolute value kept
+    int MultiSelect() const { return m_p.MultiSelect; }
+    void SetMultiSelect(int value); // absolute value kept
+    int CacheIncrement() const { return m_p.CacheIncrement; }
+    void SetCacheIncrement(int value); // negative values become 1
+    int FreezeAtCol() const { return m_p.FreezeAtCol; }
+    void SetFreezeAtCol(int value);
+    int ThemeColor() const { return m_p.ThemeColor; }
+    void SetThemeColor(int value); // applies the palette of the theme
+    bool ScrollTrack() const { return m_p.ScrollTrack; }
+    void SetScrollTrack(bool value);
+    bool Enabled() const { return m_p.Enabled; }
+    void SetEnabled(bool value);
+    QFont Font() const { return font(); }
+    void SetFont(const QFont& value);
+    const GridSettings& Settings() const { return m_p; }
+
+    // The persisted set: only values that differ from the defaults are written;
+    // absent keys read back as defaults. Keys are matched without regard to case.
+    QVariantMap SaveProperties() const;
+    void LoadProperties(const QVariantMap& stored);
+    // Defaults of a grid newly placed on a form (column resizing on).
+    void ResetToNewGridDefaults();
+
+    // Colour reference -> colour; system colours go through the widget palette.
+    QColor ToColor(uint32_t colorRef) const;
+
+    // ---- error reporting (off unless the host sets a reporter) -----------------
+    using ErrorReporter = std::function<void(const QString& text, const QString& title)>;
+    static void SetErrorReporter(ErrorReporter reporter);
+    static void ReportError(const QString& text, const QString& title);
+
+    // ---- implemented with sorting, search, export and column-order memory -----
+    void Sort(int vCol1 = -1, int vCol1SortType = -1, int vCol2 = -1, int vCol2SortType = -1);
+    int FindItem(const QString& SearchText, int SearchColumn = -1, int SearchMode = 0, bool MatchCase = false,
+                 int StartingRow = 0) const;
+    void ExportGrid(const QString& strGridName, bool vbVisibleColOnly = true);
+    void ColOrderSave(const QString& UniqueGridName);
+    void ColOrderLoad(const QString& UniqueGridName);
+    void ColOrderRestore(const QString& UniqueGridName);
+    int SortColumn() const { return m_sortPrimary; }
+    int SortColumn2() const { return m_sortSecondary; }
+
+    // ---- pieces the sort, hook and tests reach -----------------------------
+    // Display position -> storage slot.
+    const std::vector<int>& RowOrder() const { return m_rowOrder; }
+    int AllocatedRows() const { return m_allocatedRows; }
+    const std::vector<CellFormatRecord>& FormatTable() const { return m_formats; }
+    int FormatRef(int vRow, int vCol) const;
+    int DefaultRowHeight() const { return m_defaultRowHeight; }
+    int HeaderHeight() const { return m_headerHeight; }
+    int CaptionHeight() const { return m_captionHeight; }
+    int RowPixelHeight(int position) const;
+    // Pixel rectangle of a cell in viewport coordinates (empty when not shown).
+    QRect CellRect(int row, int col) const;
+    bool IsEditing() const;
+    QLineEdit* Editor() const { return m_editor; }
+    // Closes the in-place editor; with store, raises AfterEdit and keeps the
+    // text unless cancelled. Returns false when AfterEdit refused the value.
+    bool CommitEdit(bool store);
+    enum class ScrollStep { LineBack, LineForward, PageBack, PageForward, First, Last };
+    // One scroll-bar action on the vertical (or horizontal) bar; true when the position moved.
+    bool ScrollAction(ScrollStep step, bool horizontal);
+    // After a sort: the row in storage slot `slot` becomes current, then repaint.
+    void RefreshAfterSort(int slot);
+
+signals:
+    void Click();
+    void DblClick();
+    void KeyDown(int KeyCode, int Shift);
+    void KeyPress(int KeyAscii);
+    void KeyUp(int KeyCode, int Shift);
+    void MouseDown(int Button, int Shift, int x, int y);
+    void MouseMove(int Button, int Shift, int x, int y);
+    void MouseUp(int Button, int Shift, int x, int y);
+    void CellImageClick(int Row, int Col);
+    void ColumnClick(int Col);
+    void ColumnSizeChanged(int Col, int MoveControl);
+    void CustomSort(bool Ascending, int Col, const QString& Value1, const QString& Value2, bool& Swap);
+    void RowCheckChanged(int Row);
+    void RowCountChanged();
+    void MouseEnter();
+    void MouseLeave();
+    void RowColChanged();
+    void Scroll();
+    void SelectionChanged();
+    void SortComplete();
+    void ThemeChanged();
+    void EditKeyPress(int Col, int KeyAscii);
+    void BeforeEdit(int Row, int Col, bool& Cancel);
+    void AfterEdit(int Row, int Col, const QString& vNewValue, bool& Cancel);
+    void BeforeDelete(int Row, bool& Cancel);
+    void AfterDelete();
+    void BeforeInsert(int Row, bool& Cancel);
+    void AfterInsert(int Row);
+    // Host notification that a persisted property changed (its key).
+    void PropertyChanged(const QString& key);
+    // A header was clicked with AllowColumnSort on (col = display position).
+    void HeaderSortRequested(int col, bool control);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class GridSort;
+    friend class GridFind;
+    friend class GridExport;
+    friend class ColOrderStore;
+    friend class GridHook;
+    friend class ListGridPainter;
+
+    template <typename T, typename V> void SetSetting(T GridSettings::*field, V value) {
+        m_p.*field = static_cast<T>(value);
+        SettingChanged();
+    }
+    void SettingChanged();
+
+    // Resolves (row, col) as the cell-addressing rule says; false when there are no rows.
+    bool FixRef(int& row, int& col) const;
+    RowRecord& RowAt(int position) { return m_rows[static_cast<size_t>(m_rowOrder[static_cast<size_t>(position)])]; }
+    const RowRecord& RowAt(int position) const {
+        return m_rows[static_cast<size_t>(m_rowOrder[static_cast<size_t>(position)])];
+    }
+    CellRecord* CellAt(int vRow, int vCol);
+    const CellRecord* CellAt(int vRow, int vCol) const;
+    int FindOrAddFormat(uint32_t back, uint32_t fore, const QString& fontName);
+    void ApplyCellFormat(CellRecord& cell, int mode, const QVariant& value);
+    void ReleaseRowFormats(const RowRecord& row);
+    void StoreCellText(int position, int col, const QString& text, bool markChanged);
+    void RecalcRowHeight(RowRecord& row);
+    int ToPixels(float value, bool horizontal) const;
+    float FromPixels(int pixels, bool horizontal) const;
+    void UpdateLayout();
+    void UpdateScrollBars();
+    void RefreshStep();
+    void Repaint();
+    void ApplyTheme();
+    int VisibleRowsFrom(int top) const;
+    int MaxTopRow() const;
+    void EnsureRowVisible(int position);
+    void SetCurrent(int row, int col);
+    void ClearSelection();
+    void SelectRange(int from, int to);
+    void MoveCurrentRow(int newRow, bool extend);
+    void MoveCurrentCol(int newPos);
+    bool OpenEditor(int position, int col, const QString& initial, bool selectAll);
+    void PlaceEditor();
+    void DeleteKey();
+    void InsertKey();
+    void ToggleRowCheck(int position);
+    int HitRow(int y) const;
+    int HitColPosition(int x) const;
+    int ResizeEdgeAt(int x, int y) const;
+    void ShowToolTip(int row, int col, const QPoint& at);
+    void HideToolTip();
+    void onHeaderClicked(int col, Qt::KeyboardModifiers modifiers);
+    void onScrollBarMoved();
+    int ShiftMask(Qt::KeyboardModifiers modifiers) const;
+    std::vector<int> DisplayedColumns() const; // display positions shown, frozen first
+
+    GridSettings m_p;
+    std::vector<ColumnRecord> m_cols;
+    std::vector<int> m_colOrder;
+    std::vector<int> m_colOrderWork; // kept beside ColOrder, resized with it
+    bool m_firstColumnUsed = false;
+    std::vector<RowRecord> m_rows;
+    std::vector<int> m_rowOrder;
+    int m_allocatedRows = 1;
+    int m_lastRow = -1;
+    std::vector<CellFormatRecord> m_formats;
+
+    int m_row = -1;
+    int m_col = -1;
+    int m_topRow = 0;
+    int m_firstCol = 0;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
+    int m_anchorRow = -1;
+    bool m_redraw = true;
+    bool m_layoutPending = false;
+    bool m_scrollPending = false;
+    bool m_cellsChanged = false;
+    bool m_hasFocus = false;
+    bool m_mouseInside = false;
+    bool m_syncingBars = false;
+    int m_sortPrimary = -1;
+    int m_sortSecondary = -1;
+
+    int m_defaultRowHeight = 0;
+    int m_checkBoxSize = 0;
+    int m_textHeight = 0;
+    int m_captionHeight = 0;
+    int m_headerHeight = 0;
+    GridImageList* m_images = nullptr;
+
+    // Mouse state.
+    int m_hotHeader = -1;
+    int m_pressedHeader = -1;
+    int m_resizeCol = -1;
+    int m_resizeStartX = 0;
+    int m_resizeStartWidth = 0;
+    int m_dragHeader = -1;
+    bool m_selectDrag = false;
+
+    QLineEdit* m_editor = nullptr;
+    int m_editRow = -1;
+    int m_editCol = -1;
+    QLabel* m_toolTip = nullptr;
+};
+
+#undef TEMPIX_GRID_PROPERTY
+
+} // namespace tempix
