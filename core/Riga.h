@@ -1,0 +1,53 @@
+#pragma once
+// One archive line: "data;entrata;uscita;salto;servizio;fisso". Year and month
+// tables append ";" and the line's index in Archivio as a seventh field.
+#include "core/Calendario.h"
+#include "core/Esito.h"
+#include "core/Ore.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tempix {
+
+// The fields of a line split at ";" (views pointing into `riga`).
+std::vector<std::string_view> DividiCampi(std::string_view riga);
+
+// Field n (0-based) of a line; empty when the line has fewer fields.
+std::string_view Campo(std::string_view riga, std::size_t n);
+
+// The Archivio index held in field 6 of a year or month table line; -1 when absent.
+int IndiceRiga(std::string_view rigaTabella);
+
+struct RigaArchivio {
+    Data data;
+    Ora entrata;
+    Ora uscita;
+    bool salto = false;
+    std::string servizio;
+    Ora fisso;
+};
+
+// A line is valid when it has exactly six fields, field 0 is a date, fields
+// 1, 2 and 5 are hour texts, field 3 is "0" or "1" and field 4 is an
+// acceptable service text; nothing otherwise.
+std::optional<RigaArchivio> LeggiRiga(std::string_view riga);
+
+// Refuses a service text that is empty, holds ";" or a line break, or a
+// character Windows-1252 cannot hold (or is not valid UTF-8); the reason is
+// ready to show.
+Esito ValidaServizio(std::string_view servizio);
+
+// Checks a whole line before it is written; the reason is ready to show.
+Esito ValidaRiga(std::string_view riga);
+
+// Builds the stored line from the entry-form texts: date "dd/mm/yyyy",
+// times "hh.nn.ss" (stored as by NormalizzaOra), the skipped-rest flag, the
+// service and the expected hours. The caller validates first (ValidaRiga on
+// the result tells what is wrong).
+std::string ComponiRiga(std::string_view data, std::string_view entrata, std::string_view uscita, bool salto,
+                        std::string_view servizio, std::string_view fisso);
+
+} // namespace tempix

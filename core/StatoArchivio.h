@@ -1,0 +1,120 @@
+#pragma once
+// The archive file "tempix.txt", the in-memory day table and every table
+// derived from it, shared by all windows through Stato().
+//
+// Damaged lines (blank, not six fields, a date or time that does not parse,
+// a flag other than 0/1, bytes that are not Windows-1252 text) are kept out
+// of Archivio, so no table or counter sees them, and are written back
+// verbatim after the valid lines by every rewrite: they are never lost.
+#include "core/Calendario.h"
+#include "core/Contatori.h"
+#include "core/Esito.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tempix {
+
+struct RigaDanneggiata {
+    std::size_t numero = 0; // 1-based line number in the file as last read
+    std::string byte;       // the raw bytes, without the line end
+};
+
+// What the start-up needs to know.
+struct EsitoAvvio {
+    bool presente = false;  // at least one valid line: the views may open
+    bool leggibile = true;  // false: the file exists but could not be read
+    std::string motivo;     // why it could not be read (Italian)
+    std::vector<std::size_t> righeDanneggiate; // 1-based line numbers
+};
+
+// The steps of a file rewrite, for tests that make one of them fail.
+enum class FaseScrittura { Apertura, Scrittura, Sincronizzazione, Rinomina };
+
+class StatoArchivio {
+public:
+    // Works on the files in `cartella` ("/" is appended when missing).
+    explicit StatoArchivio(std::string cartella);
+
+    const std::string& Cartella() const { return cartella_; }
+    std::string PercorsoArchivio() const;    // Cartella() + "tempix.txt"
+    std::string PercorsoOrePreviste() const; // Cartella() + "orepre.txt"
+
+    // Shared tables, UTF-8 in memory.
+    std::vector<std::string> Archivio;  // the valid lines of the file
+    std::vector<std::string> RigheAnno; // lines of one year + ";" + Archivio index
+    std::vector<std::string> RigheMese; // RigheAnno lines of one month
+    std::vector<int> ElencoAnni;
+    std::vector<std::string> ElencoServizi;
+    int AnnoSelezionato = 0;
+    int MeseSelezionato = 0;
+    int RigaInModifica = -1;
+    ContatoriGiorni Contatori;
+    TurniMese Turni;
+    std::vector<RigaDanneggiata> RigheDanneggiate;
+
+    // Reads the file into Archivio and RigheDanneggiate. A missing file gives
+    // an empty archive; a file that cannot be read is a failure, the tables
+    // are emptied and every later rewrite is refused until a read succeeds.
+    Esito CaricaArchivio();
+    // Appends one line (refused when not valid). The file is rewritten whole
+    // and atomically with the new line last, so a failure leaves it as it was.
+    Esito AccodaRiga(std::string_view riga);
+    // Rewrites the file from Archivio in date order (stable: lines of one date
+    // keep their order), damaged lines after them verbatim. Archivio itself
+    // is not reordered.
+    Esito SalvaArchivio();
+
+    // True when some line of Archivio has the date of the text ("dd/mm/yyyy" or "d/m/yyyy").
+    bool DataPresente(std::string_view data) const;
+    // The day after the date of the last line of Archivio; nothing when Archivio is empty.
+    std::optional<Data> GiornoSuccessivo() const;
+
+    void CaricaAnno(int anno);
+    void CaricaMese(int mese); // from the current RigheAnno
+    // CaricaAnno(anno), then the month of its last line; 0 when the year has no lines.
+    int UltimoMeseAnno(int anno);
+    void CaricaAnni();
+    void CaricaServizi();
+
+    // The default expected hours: the first line of "orepre.txt" trimmed, or
+    // "07.12.00" when the file is absent, empty or holds no valid time.
+    std::string LeggiOrePreviste() const;
+    // Stores a new default ("07.12.00" removes the file); refused when not a valid time.
+    Esito ImpostaOrePreviste(std::string_view ora);
+
+    // The file test on "tempix.txt".
+    bool EsisteArchivio() const;
+    // The archive is present when the file exists and holds at least one valid line.
+    bool ArchivioPresente() const;
+    // The start-up decision: tests presence, reads the archive and the years
+    // when it can, and reports damaged lines and read failures.
+    EsitoAvvio PreparaAvvio();
+
+    void CalcolaContatoriMese(); // over RigheMese
+    void CalcolaContatoriAnno(); // over RigheAnno
+    void ContaTurniMese();       // over RigheMese
+    // Sum of DiffGiorno over every Archivio line of that year.
+    long long DiffAnno(int anno) const;
+
+    // Tests make a rewrite fail at one step: the function is asked before each
+    // step and a true answer makes that step fail. Empty = no failures.
+    void ImpostaGuastoScrittura(std::function<bool(FaseScrittura)> guasto);
+
+private:
+    Esito RiscriviFile(const std::string& percorso, std::string_view contenuto) const;
+    Esito RiscriviArchivio(std::string_view contenuto) const;
+
+    std::string cartella_;
+    bool illeggibile_ = false;
+    std::function<bool(FaseScrittura)> guasto_;
+};
+
+// The program's single instance, on PercorsoProgramma().
+StatoArchivio& Stato();
+
+} // namespace tempix
