@@ -1,0 +1,97 @@
+#pragma once
+// Helpers shared by the fuzz targets: a private scratch folder, whole-file
+// reads and writes, a check that stops the run with a message, and a way to
+// ask qpdf about a written PDF without going through a shell.
+#include <cstdio>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fuzz {
+
+[[noreturn]] inline void Fallito(const char* cosa, const char* file, int riga) {
+    std::fprintf(stderr, "FUZZ CHECK FAILED at %s:%d: %s\n", file, riga, cosa);
+    std::abort();
+}
+
+#define FUZZ_CHECK(cond)                                                                                              \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            ::fuzz::Fallito(#cond, __FILE__, __LINE__);                                                               \
+    } while (0)
+
+// One folder per process, on a memory file system when there is one, so the
+// fsync of every save costs nothing; removed when the process ends.
+inline const std::string& Cartella() {
+    static const std::string cartella = [] {
+        std::string base = "/dev/shm";
+        if (access(base.c_str(), W_OK) != 0) {
+            const char* t = std::getenv("TMPDIR");
+            base = t && *t ? t : "/tmp";
+        }
+        std::string modello = base + "/tempix-fuzz-XXXXXX";
+        if (!mkdtemp(modello.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        static std::string daRimuovere;
+        daRimuovere = modello;
+        std::atexit([] {
+            std::error_code ignorato;
+            std::filesystem::remove_all(daRimuovere, ignorato);
+        });
+        return modello + "/";
+    }();
+    return cartella;
+}
+
+inline void Scrivi(const std::string& percorso, std::string_view byte) {
+    std::ofstream f(percorso, std::ios::binary | std::ios::trunc);
+    f.write(byte.data(), static_cast<std::streamsize>(byte.size()));
+}
+
+inline std::string Leggi(const std::string& percorso) {
+    std::ifstream f(percorso, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// Exit status of `qpdf --check file`, run directly (no shell); -1 when it cannot start.
+inline int QpdfCheck(const std::string& percorso) {
+    std::vector<std::string> argomenti = {"qpdf", "--check", percorso};
+    std::vector<char*> argv;
+    for (auto& a : argomenti)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int errore = posix_spawnp(&pid, "qpdf", &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    if (errore != 0)
+        return -1;
+    int stato = 0;
+    if (waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato))
+        return -1;
+    return WEXITSTATUS(stato);
+}
+
+// True for the first few runs and then for one run in `ogni`: external
+// checks are too slow for every input but must still see many of them.
+inline bool Campione(unsigned ogni) {
+    static unsigned conta = 0;
+    ++conta;
+    return conta <= 20 || conta % ogni == 0;
+}
+
+} // namespace fuzz
