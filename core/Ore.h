@@ -30,6 +30,7 @@ bool OraValida(std::string_view testo);
 // only when its HOUR is smaller than the entry's, so 8.30.00 -> 8.10.00 is
 // -20, not 1420. A text that does not parse counts as 00.00.00.
 int MinutiLavorati(std::string_view entrata, std::string_view uscita);
+int MinutiLavorati(const Ora& entrata, const Ora& uscita);
 
 // Minutes since 00.00.00 of an hour text ("7.12.00" gives 432).
 int MinutiOra(std::string_view ora);

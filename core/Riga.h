@@ -31,13 +31,17 @@ struct RigaArchivio {
 };
 
 // A line is valid when it has exactly six fields, field 0 is a date, fields
-// 1, 2 and 5 are hour texts, field 3 is "0" or "1" and field 4 is an
-// acceptable service text; nothing otherwise.
+// 1, 2 and 5 are hour texts, field 3 is "0" or "1" and field 4 passes
+// ValidaServizio; nothing otherwise. A line with more than six fields is not
+// valid either: the views split lines at ";" and would misread it.
 std::optional<RigaArchivio> LeggiRiga(std::string_view riga);
 
-// Refuses a service text that is empty, holds ";" or a line break, or a
-// character Windows-1252 cannot hold (or is not valid UTF-8); the reason is
-// ready to show.
+// The same for a line of RigheAnno or RigheMese (six fields and the index).
+std::optional<RigaArchivio> LeggiRigaTabella(std::string_view riga);
+
+// Refuses a service text that holds ";", a line break or another control
+// character, or a character Windows-1252 cannot hold (or is not valid UTF-8);
+// the reason is ready to show. An empty text is the forms' own check.
 Esito ValidaServizio(std::string_view servizio);
 
 // Checks a whole line before it is written; the reason is ready to show.

@@ -1,0 +1,192 @@
+#include "core/Calendario.h"
+
+#include <ctime>
+
+namespace tempix {
+
+using namespace std::chrono;
+
+const std::array<std::string_view, 12> NomiMesi = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                                                   "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+const std::array<std::string_view, 7> NomiGiorni = {"lunedì", "martedì", "mercoledì", "giovedì",
+                                                    "venerdì", "sabato", "domenica"};
+
+namespace {
+
+std::optional<Data> oggiFissato;
+
+char Minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Reads between `minimo` and `massimo` decimal digits.
+bool Numero(std::string_view testo, std::size_t minimo, std::size_t massimo, int& valore) {
+    if (testo.size() < minimo || testo.size() > massimo)
+        return false;
+    valore = 0;
+    for (const char c : testo) {
+        if (c < '0' || c > '9')
+            return false;
+        valore = valore * 10 + (c - '0');
+    }
+    return true;
+}
+
+void Cifre(std::string& out, int n, int quante) {
+    char buf[4];
+    for (int i = quante - 1; i >= 0; --i) {
+        buf[i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    out.append(buf, static_cast<std::size_t>(quante));
+}
+
+struct GiornoMese {
+    int giorno;
+    int mese;
+};
+
+GiornoMese Pasqua(int y) {
+    const int a = y % 19, b = y / 100, c = y % 100;
+    const int d = b / 4, e = b % 4;
+    const int f = (b + 8) / 25, g = (b - f + 1) / 3;
+    const int h = (19 * a + b - d - g + 15) % 30;
+    const int i = c / 4, k = c % 4;
+    const int l = (32 + 2 * e + 2 * i - h - k) % 7;
+    const int m = (a + 11 * h + 22 * l) / 451;
+    const int n = h + l - 7 * m + 114;
+    return {n % 31 + 1, n / 31};
+}
+
+} // namespace
+
+std::string NomeMese(int mese) {
+    if (mese < 1 || mese > 12)
+        return {};
+    return std::string(NomiMesi[static_cast<std::size_t>(mese - 1)]);
+}
+
+std::string NomeMeseMaiuscolo(int mese) {
+    std::string nome = NomeMese(mese);
+    if (!nome.empty())
+        nome[0] = static_cast<char>(nome[0] - 'a' + 'A');
+    return nome;
+}
+
+std::string NomeGiorno(const Data& data) {
+    return std::string(NomiGiorni[static_cast<std::size_t>(GiornoSettimana(data) - 1)]);
+}
+
+int MeseDaNome(std::string_view nome) {
+    for (std::size_t i = 0; i < NomiMesi.size(); ++i) {
+        const auto& n = NomiMesi[i];
+        if (n.size() != nome.size())
+            continue;
+        bool uguale = true;
+        for (std::size_t j = 0; j < n.size() && uguale; ++j)
+            uguale = Minuscola(nome[j]) == n[j];
+        if (uguale)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+std::optional<Data> LeggiData(std::string_view testo) {
+    const auto p1 = testo.find('/');
+    if (p1 == std::string_view::npos)
+        return std::nullopt;
+    const auto p2 = testo.find('/', p1 + 1);
+    if (p2 == std::string_view::npos)
+        return std::nullopt;
+    int g, m, a;
+    if (!Numero(testo.substr(0, p1), 1, 2, g) || !Numero(testo.substr(p1 + 1, p2 - p1 - 1), 1, 2, m) ||
+        !Numero(testo.substr(p2 + 1), 4, 4, a) || a < 1)
+        return std::nullopt;
+    const Data data{year{a}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(g)}};
+    if (!data.ok())
+        return std::nullopt;
+    return data;
+}
+
+bool DataValida(std::string_view testo) {
+    return testo.size() == 10 && testo[2] == '/' && testo[5] == '/' && testo.find('/', 6) == std::string_view::npos &&
+           LeggiData(testo).has_value();
+}
+
+std::string ScriviData(const Data& data) {
+    std::string out = std::to_string(static_cast<unsigned>(data.day()));
+    out += '/';
+    out += std::to_string(static_cast<unsigned>(data.month()));
+    out += '/';
+    Cifre(out, static_cast<int>(data.year()), 4);
+    return out;
+}
+
+std::string ScriviDataModulo(const Data& data) {
+    std::string out;
+    Cifre(out, static_cast<int>(static_cast<unsigned>(data.day())), 2);
+    out += '/';
+    Cifre(out, static_cast<int>(static_cast<unsigned>(data.month())), 2);
+    out += '/';
+    Cifre(out, static_cast<int>(data.year()), 4);
+    return out;
+}
+
+std::string ChiaveData(const Data& data) {
+    std::string out;
+    Cifre(out, static_cast<int>(data.year()), 4);
+    Cifre(out, static_cast<int>(static_cast<unsigned>(data.month())), 2);
+    Cifre(out, static_cast<int>(static_cast<unsigned>(data.day())), 2);
+    return out;
+}
+
+std::string DataPerModulo(std::string_view archivio) {
+    const auto data = LeggiData(archivio);
+    return data ? ScriviDataModulo(*data) : std::string(archivio);
+}
+
+std::string DataPerArchivio(std::string_view modulo) {
+    const auto data = LeggiData(modulo);
+    return data ? ScriviData(*data) : std::string(modulo);
+}
+
+int GiornoSettimana(const Data& data) { return static_cast<int>(weekday{sys_days{data}}.iso_encoding()); }
+
+std::string DataPasqua(int anno) {
+    const auto p = Pasqua(anno);
+    return std::to_string(p.giorno) + "/" + std::to_string(p.mese);
+}
+
+bool FestaInfrasettimanale(const Data& data) {
+    if (GiornoSettimana(data) == 7)
+        return false;
+    const auto g = static_cast<unsigned>(data.day());
+    const auto m = static_cast<unsigned>(data.month());
+    static constexpr GiornoMese fisse[] = {{1, 1}, {6, 1},  {25, 4}, {1, 5},   {2, 6},
+                                           {15, 8}, {1, 11}, {8, 12}, {25, 12}, {26, 12}};
+    for (const auto& f : fisse)
+        if (static_cast<unsigned>(f.giorno) == g && static_cast<unsigned>(f.mese) == m)
+            return true;
+    const auto p = Pasqua(static_cast<int>(data.year()));
+    const Data lunedi{sys_days{Data{data.year(), month{static_cast<unsigned>(p.mese)},
+                                    day{static_cast<unsigned>(p.giorno)}}} +
+                      days{1}};
+    return lunedi == data;
+}
+
+bool FestaInfrasettimanale(std::string_view data) {
+    const auto d = LeggiData(data);
+    return d && FestaInfrasettimanale(*d);
+}
+
+Data Oggi() {
+    if (oggiFissato)
+        return *oggiFissato;
+    const std::time_t adesso = std::time(nullptr);
+    std::tm locale{};
+    localtime_r(&adesso, &locale);
+    return Data{year{locale.tm_year + 1900}, month{static_cast<unsigned>(locale.tm_mon + 1)},
+                day{static_cast<unsigned>(locale.tm_mday)}};
+}
+
+void ImpostaOggi(std::optional<Data> data) { oggiFissato = data; }
+
+} // namespace tempix

@@ -1,0 +1,124 @@
+#include "core/Ore.h"
+
+namespace tempix {
+namespace {
+
+bool Cifra(char c) { return c >= '0' && c <= '9'; }
+
+// Reads between `minimo` and `massimo` decimal digits into `valore`.
+bool LeggiNumero(std::string_view testo, std::size_t minimo, std::size_t massimo, int& valore) {
+    if (testo.size() < minimo || testo.size() > massimo)
+        return false;
+    valore = 0;
+    for (const char c : testo) {
+        if (!Cifra(c))
+            return false;
+        valore = valore * 10 + (c - '0');
+    }
+    return true;
+}
+
+Ora LeggiOraOZero(std::string_view testo) { return LeggiOra(testo).value_or(Ora{}); }
+
+} // namespace
+
+std::optional<Ora> LeggiOra(std::string_view testo) {
+    if (testo == "0")
+        return Ora{};
+    const auto p1 = testo.find('.');
+    if (p1 == std::string_view::npos)
+        return std::nullopt;
+    const auto p2 = testo.find('.', p1 + 1);
+    if (p2 == std::string_view::npos)
+        return std::nullopt;
+    Ora ora;
+    if (!LeggiNumero(testo.substr(0, p1), 1, 2, ora.ore) || !LeggiNumero(testo.substr(p1 + 1, p2 - p1 - 1), 2, 2, ora.minuti) ||
+        !LeggiNumero(testo.substr(p2 + 1), 2, 2, ora.secondi))
+        return std::nullopt;
+    if (ora.ore > 23 || ora.minuti > 59 || ora.secondi > 59)
+        return std::nullopt;
+    return ora;
+}
+
+bool OraValida(std::string_view testo) { return LeggiOra(testo).has_value(); }
+
+int MinutiLavorati(std::string_view entrata, std::string_view uscita) {
+    return MinutiLavorati(LeggiOraOZero(entrata), LeggiOraOZero(uscita));
+}
+
+int MinutiLavorati(const Ora& e, const Ora& u) {
+    // Only the hours decide the day wrap: an exit a few minutes before the
+    // entry within the same hour is a typing slip, not a 23-hour shift.
+    const int giorno = u.ore < e.ore ? 1440 : 0;
+    return u.Minuti() + giorno - e.Minuti();
+}
+
+int MinutiOra(std::string_view ora) { return LeggiOraOZero(ora).Minuti(); }
+
+int DiffGiorno(std::string_view /*data*/, std::string_view entrata, std::string_view uscita, std::string_view fisso) {
+    return MinutiLavorati(entrata, uscita) - MinutiOra(fisso);
+}
+
+std::string FormattaMinuti(long long minuti) {
+    std::string testo;
+    unsigned long long m;
+    if (minuti < 0) {
+        testo = "-";
+        m = 0ULL - static_cast<unsigned long long>(minuti);
+    } else {
+        m = static_cast<unsigned long long>(minuti);
+    }
+    testo += std::to_string(m / 60);
+    testo += '.';
+    const auto resto = static_cast<char>(m % 60);
+    testo += static_cast<char>('0' + resto / 10);
+    testo += static_cast<char>('0' + resto % 10);
+    return testo;
+}
+
+std::string CalcolaDiffOre(std::string_view /*da*/, std::string_view ora1, std::string_view ora2) {
+    const int m = MinutiLavorati(ora1, ora2);
+    if (m == 0)
+        return "0";
+    return FormattaMinuti(m) + ".00";
+}
+
+namespace {
+
+void DueCifre(std::string& out, int n) {
+    out += static_cast<char>('0' + n / 10);
+    out += static_cast<char>('0' + n % 10);
+}
+
+} // namespace
+
+std::string NormalizzaOra(std::string_view testo) {
+    const auto ora = LeggiOra(testo);
+    if (!ora)
+        return std::string(testo);
+    if (ora->ore == 0 && ora->minuti == 0 && ora->secondi == 0)
+        return "0";
+    std::string out = std::to_string(ora->ore);
+    out += '.';
+    DueCifre(out, ora->minuti);
+    out += '.';
+    DueCifre(out, ora->secondi);
+    return out;
+}
+
+std::string ScriviOraModulo(const Ora& ora) {
+    std::string out;
+    DueCifre(out, ora.ore);
+    out += '.';
+    DueCifre(out, ora.minuti);
+    out += '.';
+    DueCifre(out, ora.secondi);
+    return out;
+}
+
+std::string OraPerModulo(std::string_view testo) {
+    const auto ora = LeggiOra(testo);
+    return ora ? ScriviOraModulo(*ora) : std::string(testo);
+}
+
+} // namespace tempix

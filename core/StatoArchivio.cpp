@@ -1,0 +1,476 @@
+#include "core/StatoArchivio.h"
+
+#include "core/Cp1252.h"
+#include "core/Elenchi.h"
+#include "core/Ore.h"
+#include "core/Percorsi.h"
+#include "core/Riga.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <numeric>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace tempix {
+namespace {
+
+constexpr std::string_view kOrePredefinite = "07.12.00";
+
+std::string DescriviErrore(int codice) {
+    switch (codice) {
+    case ENOSPC:
+        return "spazio su disco esaurito";
+    case EDQUOT:
+        return "quota disco superata";
+    case EACCES:
+    case EPERM:
+        return "permesso negato";
+    case EROFS:
+        return "il disco è in sola lettura";
+    case EISDIR:
+        return "il percorso è una cartella";
+    case ENOTDIR:
+        return "un elemento del percorso non è una cartella";
+    case ENOENT:
+        return "la cartella non esiste";
+    case EIO:
+        return "errore di lettura o scrittura sul disco";
+    case ENOTEMPTY:
+    case EEXIST:
+        return "al suo posto c'è una cartella non vuota";
+    default:
+        return std::strerror(codice);
+    }
+}
+
+// Reads a whole file; `assente` is set when it does not exist.
+Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assente) {
+    assente = false;
+    contenuto.clear();
+    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            assente = true;
+            return Esito::Riuscito();
+        }
+        return Esito::Fallito("Impossibile leggere il file " + percorso + ": " + DescriviErrore(errno) + ".");
+    }
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        contenuto.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t letti = read(fd, buffer, sizeof buffer);
+        if (letti < 0) {
+            if (errno == EINTR)
+                continue;
+            const int codice = errno;
+            close(fd);
+            contenuto.clear();
+            return Esito::Fallito("Impossibile leggere il file " + percorso + ": " + DescriviErrore(codice) + ".");
+        }
+        if (letti == 0)
+            break;
+        contenuto.append(buffer, static_cast<std::size_t>(letti));
+    }
+    close(fd);
+    return Esito::Riuscito();
+}
+
+// Calls `fare` with each line of the file's bytes (without CR LF or LF) and
+// its 1-based number. A last line without a line end is a line too.
+template <typename F> void PerOgniRiga(std::string_view testo, F&& fare) {
+    std::size_t inizio = 0;
+    std::size_t numero = 0;
+    while (inizio < testo.size()) {
+        auto fine = testo.find('\n', inizio);
+        const std::size_t prossimo = fine == std::string_view::npos ? testo.size() : fine + 1;
+        if (fine == std::string_view::npos)
+            fine = testo.size();
+        std::string_view riga = testo.substr(inizio, fine - inizio);
+        if (!riga.empty() && riga.back() == '\r')
+            riga.remove_suffix(1);
+        if (!fare(riga, ++numero))
+            return;
+        inizio = prossimo;
+    }
+}
+
+// The UTF-8 text of a file line when it is a valid archive line.
+std::optional<std::string> RigaValida(std::string_view byte) {
+    bool ascii = true;
+    for (const char c : byte) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0)
+            return std::nullopt;
+        ascii = ascii && u < 0x80;
+    }
+    if (ascii) {
+        if (!ValidaRiga(byte))
+            return std::nullopt;
+        return std::string(byte);
+    }
+    auto testo = Cp1252ToUtf8(byte);
+    if (!testo || !ValidaRiga(*testo))
+        return std::nullopt;
+    return testo;
+}
+
+bool Cifra(char c) { return c >= '0' && c <= '9'; }
+
+// Year and month of a line's date field, read without allocating: the views
+// call this for every line of the archive many times over.
+bool AnnoMese(std::string_view riga, int& anno, int& mese) {
+    std::size_t p = 0;
+    const std::size_t n = riga.size();
+    auto numero = [&](std::size_t minimo, std::size_t massimo, int& valore) {
+        const std::size_t inizio = p;
+        valore = 0;
+        while (p < n && Cifra(riga[p]) && p - inizio < massimo)
+            valore = valore * 10 + (riga[p++] - '0');
+        return p - inizio >= minimo;
+    };
+    int giorno;
+    if (!numero(1, 2, giorno) || p >= n || riga[p++] != '/' || !numero(1, 2, mese) || p >= n || riga[p++] != '/' ||
+        !numero(4, 4, anno))
+        return false;
+    return p == n || riga[p] == ';';
+}
+
+int ChiaveOrdinamento(const Data& d) {
+    return static_cast<int>(d.year()) * 10000 + static_cast<int>(static_cast<unsigned>(d.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(d.day()));
+}
+
+} // namespace
+
+StatoArchivio::StatoArchivio(std::string cartella) : cartella_(ConBarraFinale(std::move(cartella))) {}
+
+std::string StatoArchivio::PercorsoArchivio() const { return cartella_ + "tempix.txt"; }
+std::string StatoArchivio::PercorsoOrePreviste() const { return cartella_ + "orepre.txt"; }
+
+Esito StatoArchivio::CaricaArchivio() {
+    std::string contenuto;
+    bool assente = false;
+    const Esito letto = LeggiFile(PercorsoArchivio(), contenuto, assente);
+    Archivio.clear();
+    RigheDanneggiate.clear();
+    if (!letto) {
+        // Never an empty archive in its place: a later save would overwrite the real one.
+        illeggibile_ = true;
+        return Esito::Fallito("Impossibile leggere l'archivio " + PercorsoArchivio() + ": " +
+                              letto.motivo.substr(letto.motivo.rfind(": ") + 2));
+    }
+    illeggibile_ = false;
+    Archivio.reserve(static_cast<std::size_t>(std::count(contenuto.begin(), contenuto.end(), '\n')) + 1);
+    PerOgniRiga(contenuto, [&](std::string_view byte, std::size_t numero) {
+        if (auto riga = RigaValida(byte))
+            Archivio.push_back(std::move(*riga));
+        else
+            RigheDanneggiate.push_back({numero, std::string(byte)});
+        return true;
+    });
+    return Esito::Riuscito();
+}
+
+Esito StatoArchivio::AccodaRiga(std::string_view riga) {
+    if (Esito valida = ValidaRiga(riga); !valida)
+        return Esito::Fallito("Riga non registrata. " + valida.motivo);
+    const auto byte = Utf8ToCp1252(riga);
+    if (!byte)
+        return Esito::Fallito("Riga non registrata: contiene caratteri che l'archivio non può registrare.");
+    std::string contenuto;
+    bool assente = false;
+    if (Esito letto = LeggiFile(PercorsoArchivio(), contenuto, assente); !letto)
+        return Esito::Fallito("Riga non registrata. " + letto.motivo);
+    // A last line without its line end must not be glued to the new one.
+    if (!contenuto.empty() && contenuto.back() != '\n')
+        contenuto += "\r\n";
+    contenuto += *byte;
+    contenuto += "\r\n";
+    return RiscriviArchivio(contenuto);
+}
+
+Esito StatoArchivio::SalvaArchivio() {
+    if (illeggibile_)
+        return Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati.");
+    struct Voce {
+        int chiave;
+        std::size_t indice;
+    };
+    std::vector<Voce> voci;
+    voci.reserve(Archivio.size());
+    std::size_t dimensione = 0;
+    for (std::size_t i = 0; i < Archivio.size(); ++i) {
+        const auto letta = LeggiRiga(Archivio[i]);
+        if (!letta)
+            return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) + " non è valida. " +
+                                  ValidaRiga(Archivio[i]).motivo);
+        voci.push_back({ChiaveOrdinamento(letta->data), i});
+        dimensione += Archivio[i].size() + 2;
+    }
+    // Stable, so the two halves of a split day keep the order they were written in.
+    std::stable_sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) { return a.chiave < b.chiave; });
+    std::string contenuto;
+    contenuto.reserve(dimensione + 64);
+    for (const auto& voce : voci) {
+        const auto byte = Utf8ToCp1252(Archivio[voce.indice]);
+        if (!byte)
+            return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(voce.indice + 1) +
+                                  " contiene caratteri che l'archivio non può registrare.");
+        contenuto += *byte;
+        contenuto += "\r\n";
+    }
+    // Damaged lines go back verbatim after the valid ones, so nothing the user wrote is lost.
+    for (const auto& danneggiata : RigheDanneggiate) {
+        contenuto += danneggiata.byte;
+        contenuto += "\r\n";
+    }
+    if (Esito scritto = RiscriviArchivio(contenuto); !scritto)
+        return scritto;
+    for (std::size_t j = 0; j < RigheDanneggiate.size(); ++j)
+        RigheDanneggiate[j].numero = Archivio.size() + j + 1;
+    return Esito::Riuscito();
+}
+
+Esito StatoArchivio::RiscriviArchivio(std::string_view contenuto) const {
+    const Esito esito = RiscriviFile(PercorsoArchivio(), contenuto);
+    if (!esito)
+        return Esito::Fallito("Impossibile salvare l'archivio: " + esito.motivo +
+                              ". Il file precedente non è stato modificato.");
+    return esito;
+}
+
+Esito StatoArchivio::RiscriviFile(const std::string& percorso, std::string_view contenuto) const {
+    auto fallisce = [&](FaseScrittura fase) { return guasto_ && guasto_(fase); };
+    std::error_code ec;
+    std::filesystem::create_directories(cartella_, ec);
+    if (ec)
+        return Esito::Fallito("impossibile creare la cartella " + cartella_ + " (" + DescriviErrore(ec.value()) + ")");
+
+    std::string temporaneo = percorso + ".tmp-XXXXXX";
+    const int fd = fallisce(FaseScrittura::Apertura) ? (errno = EIO, -1) : mkostemp(temporaneo.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Esito::Fallito("impossibile creare un file nella cartella " + cartella_ + " (" +
+                              DescriviErrore(errno) + ")");
+    auto annulla = [&](std::string_view cosa) {
+        const int codice = errno;
+        close(fd);
+        unlink(temporaneo.c_str());
+        return Esito::Fallito(std::string(cosa) + " (" + DescriviErrore(codice) + ")");
+    };
+    // Keep the old file's permissions rather than the temporary file's 0600.
+    struct stat vecchio {};
+    if (stat(percorso.c_str(), &vecchio) == 0 && S_ISREG(vecchio.st_mode))
+        fchmod(fd, vecchio.st_mode & 07777);
+
+    if (fallisce(FaseScrittura::Scrittura)) {
+        errno = ENOSPC;
+        return annulla("scrittura non riuscita");
+    }
+    std::size_t scritti = 0;
+    while (scritti < contenuto.size()) {
+        const ssize_t n = write(fd, contenuto.data() + scritti, contenuto.size() - scritti);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return annulla("scrittura non riuscita");
+        }
+        scritti += static_cast<std::size_t>(n);
+    }
+    if (fallisce(FaseScrittura::Sincronizzazione)) {
+        errno = EIO;
+        return annulla("scrittura su disco non riuscita");
+    }
+    if (fsync(fd) != 0)
+        return annulla("scrittura su disco non riuscita");
+    if (close(fd) != 0) {
+        const int codice = errno;
+        unlink(temporaneo.c_str());
+        return Esito::Fallito("scrittura su disco non riuscita (" + DescriviErrore(codice) + ")");
+    }
+    const bool rinominaFallita = fallisce(FaseScrittura::Rinomina) ? (errno = EIO, true)
+                                                                   : rename(temporaneo.c_str(), percorso.c_str()) != 0;
+    if (rinominaFallita) {
+        const int codice = errno;
+        unlink(temporaneo.c_str());
+        return Esito::Fallito("impossibile sostituire il file " + percorso + " (" + DescriviErrore(codice) + ")");
+    }
+    // The rename itself is durable only once the folder is synced.
+    if (const int dir = open(cartella_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return Esito::Riuscito();
+}
+
+bool StatoArchivio::DataPresente(std::string_view data) const {
+    const auto cercata = LeggiData(data);
+    if (!cercata)
+        return false;
+    for (const auto& riga : Archivio)
+        if (LeggiData(Campo(riga, 0)) == cercata)
+            return true;
+    return false;
+}
+
+std::optional<Data> StatoArchivio::GiornoSuccessivo() const {
+    if (Archivio.empty())
+        return std::nullopt;
+    const auto data = LeggiData(Campo(Archivio.back(), 0));
+    if (!data)
+        return std::nullopt;
+    return Data{std::chrono::sys_days{*data} + std::chrono::days{1}};
+}
+
+void StatoArchivio::CaricaAnno(int anno) {
+    RigheAnno.clear();
+    for (std::size_t i = 0; i < Archivio.size(); ++i) {
+        int a, m;
+        if (!AnnoMese(Archivio[i], a, m) || a != anno)
+            continue;
+        std::string riga;
+        riga.reserve(Archivio[i].size() + 7);
+        riga += Archivio[i];
+        riga += ';';
+        riga += std::to_string(i);
+        RigheAnno.push_back(std::move(riga));
+    }
+}
+
+void StatoArchivio::CaricaMese(int mese) {
+    RigheMese.clear();
+    for (const auto& riga : RigheAnno) {
+        int a, m;
+        if (AnnoMese(riga, a, m) && m == mese)
+            RigheMese.push_back(riga);
+    }
+}
+
+int StatoArchivio::UltimoMeseAnno(int anno) {
+    CaricaAnno(anno);
+    int a = 0, m = 0;
+    if (RigheAnno.empty() || !AnnoMese(RigheAnno.back(), a, m))
+        return 0;
+    return m;
+}
+
+void StatoArchivio::CaricaAnni() {
+    ElencoAnni.clear();
+    std::unordered_set<int> visti;
+    for (const auto& riga : Archivio) {
+        int a, m;
+        if (AnnoMese(riga, a, m) && visti.insert(a).second)
+            ElencoAnni.push_back(a);
+    }
+}
+
+void StatoArchivio::CaricaServizi() {
+    ElencoServizi.clear();
+    ElencoServizi.reserve(Archivio.size());
+    for (const auto& riga : Archivio)
+        ElencoServizi.emplace_back(Campo(riga, 4));
+    EliminaDuplicati(ElencoServizi);
+}
+
+std::string StatoArchivio::LeggiOrePreviste() const {
+    std::string contenuto;
+    bool assente = false;
+    if (!EsisteFile(PercorsoOrePreviste()) || !LeggiFile(PercorsoOrePreviste(), contenuto, assente) || assente)
+        return std::string(kOrePredefinite);
+    std::string_view prima = contenuto;
+    prima = prima.substr(0, prima.find('\n'));
+    const auto inizio = prima.find_first_not_of(" \t\r");
+    if (inizio == std::string_view::npos)
+        return std::string(kOrePredefinite);
+    prima = prima.substr(inizio, prima.find_last_not_of(" \t\r") - inizio + 1);
+    // A file edited by hand into something that is not a time would break every new day.
+    if (!OraValida(prima))
+        return std::string(kOrePredefinite);
+    return OraPerModulo(prima);
+}
+
+Esito StatoArchivio::ImpostaOrePreviste(std::string_view ora) {
+    if (!OraValida(ora))
+        return Esito::Fallito("L'orario \"" + std::string(ora) + "\" non è un orario valido.");
+    const std::string modulo = OraPerModulo(ora);
+    if (modulo == kOrePredefinite) {
+        if (unlink(PercorsoOrePreviste().c_str()) != 0 && errno != ENOENT)
+            return Esito::Fallito("Impossibile ripristinare l'orario predefinito: " + DescriviErrore(errno) + ".");
+        return Esito::Riuscito();
+    }
+    const Esito esito = RiscriviFile(PercorsoOrePreviste(), modulo + "\r\n");
+    if (!esito)
+        return Esito::Fallito("Impossibile salvare l'orario predefinito: " + esito.motivo + ".");
+    return esito;
+}
+
+bool StatoArchivio::EsisteArchivio() const { return EsisteFile(PercorsoArchivio()); }
+
+bool StatoArchivio::ArchivioPresente() const {
+    if (!EsisteArchivio())
+        return false;
+    std::string contenuto;
+    bool assente = false;
+    if (!LeggiFile(PercorsoArchivio(), contenuto, assente) || assente)
+        return false;
+    bool trovata = false;
+    PerOgniRiga(contenuto, [&](std::string_view byte, std::size_t) {
+        trovata = RigaValida(byte).has_value();
+        return !trovata;
+    });
+    return trovata;
+}
+
+EsitoAvvio StatoArchivio::PreparaAvvio() {
+    EsitoAvvio avvio;
+    Archivio.clear();
+    RigheDanneggiate.clear();
+    ElencoAnni.clear();
+    if (!EsisteArchivio()) {
+        illeggibile_ = false;
+        return avvio;
+    }
+    if (Esito letto = CaricaArchivio(); !letto) {
+        avvio.leggibile = false;
+        avvio.motivo = letto.motivo;
+        return avvio;
+    }
+    CaricaAnni();
+    avvio.presente = !Archivio.empty();
+    for (const auto& danneggiata : RigheDanneggiate)
+        avvio.righeDanneggiate.push_back(danneggiata.numero);
+    return avvio;
+}
+
+void StatoArchivio::CalcolaContatoriMese() { Contatori = ContaGiorni(RigheMese); }
+void StatoArchivio::CalcolaContatoriAnno() { Contatori = ContaGiorni(RigheAnno); }
+void StatoArchivio::ContaTurniMese() { Turni = ContaTurni(RigheMese); }
+
+long long StatoArchivio::DiffAnno(int anno) const {
+    long long totale = 0;
+    for (const auto& riga : Archivio) {
+        int a, m;
+        if (!AnnoMese(riga, a, m) || a != anno)
+            continue;
+        const auto campi = DividiCampi(riga);
+        if (campi.size() < 6)
+            continue;
+        totale += DiffGiorno(campi[0], campi[1], campi[2], campi[5]);
+    }
+    return totale;
+}
+
+void StatoArchivio::ImpostaGuastoScrittura(std::function<bool(FaseScrittura)> guasto) { guasto_ = std::move(guasto); }
+
+StatoArchivio& Stato() {
+    static StatoArchivio stato(PercorsoProgramma());
+    return stato;
+}
+
+} // namespace tempix
