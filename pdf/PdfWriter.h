@@ -143,7 +143,11 @@ private:
     void EndStream(); // shared by EndPage and EndObject
     void PaintPath(std::int32_t Options);
     void DrawAutoObjects(std::int16_t page);
-    void WriteImageData(std::span<const std::uint8_t> data, std::size_t& counted);
+    // Writes head, the (possibly encoded) data, CR "endstream" and "endobj".
+    void WriteStreamData(std::span<const std::uint8_t> data, std::string_view head);
+    // The length recorded for the data: the raw count, or the encoded count when ASCII85 is on.
+    std::uint64_t StreamDataLength(std::span<const std::uint8_t> data) const;
+    float LengthOfBytes(std::string_view bytes, std::string_view FontName, float Fontsize) const;
     void AddResource(std::string& list, std::string_view name, std::int32_t number);
     void LoadFontImpl(std::string_view Name, std::string& BaseFont, std::int32_t Options);
     void LoadFontStandardImpl(std::string_view Name, std::string& BaseFont, std::int32_t Options);
@@ -164,6 +168,11 @@ private:
         std::string name; // resource name, as loaded
         std::size_t record = 0;
     };
+
+    static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
+    // The closing "~>" of encoded data is part of the stream, so its length counts it: a length that left
+    // it out would point readers into the data and make them hunt for "endstream".
+    static constexpr std::uint64_t kAscii85EndCounted = 2;
 
     // File
     int fd_ = -1;
