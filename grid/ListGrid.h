@@ -370,8 +370,8 @@ public:
     void ColOrderSave(const QString& UniqueGridName);
     void ColOrderLoad(const QString& UniqueGridName);
     void ColOrderRestore(const QString& UniqueGridName);
-    int SortColumn() const { return m_sortPrimary; }
-    int SortColumn2() const { return m_sortSecondary; }
+    int PrimarySortColumn() const { return m_sortPrimary; }
+    int SecondarySortColumn() const { return m_sortSecondary; }
 
     // ---- pieces the sort, hook and tests reach -----------------------------
     // Display position -> storage slot.
@@ -485,16 +485,23 @@ private:
     void ApplyTheme();
     int VisibleRowsFrom(int top) const;
     int MaxTopRow() const;
+    int MaxFirstCol() const;
+    int DataTop() const;
+    QFont SmallHeaderFont() const;
+    QFont CellFont(const CellRecord& cell) const;
+    void PaintHeaderCell(QPainter& p, const QRect& r, int state, const QString& text, int alignment);
+    void PaintRow(QPainter& p, int position, int y, int gridRight);
+    QString Elided(const QFontMetrics& fm, const QString& text, int width) const;
     void EnsureRowVisible(int position);
     void SetCurrent(int row, int col);
     void ClearSelection();
     void SelectRange(int from, int to);
     void MoveCurrentRow(int newRow, bool extend);
-    void MoveCurrentCol(int newPos);
+    void MoveCurrentCol(int direction);
     bool OpenEditor(int position, int col, const QString& initial, bool selectAll);
     void PlaceEditor();
-    void DeleteKey();
-    void InsertKey();
+    bool DeleteKey();
+    bool InsertKey();
     void ToggleRowCheck(int position);
     int HitRow(int y) const;
     int HitColPosition(int x) const;
