@@ -1,5 +1,7 @@
 #include "core/Ore.h"
 
+#include <charconv>
+
 namespace tempix {
 namespace {
 
@@ -60,20 +62,19 @@ int DiffGiorno(std::string_view /*data*/, std::string_view entrata, std::string_
 }
 
 std::string FormattaMinuti(long long minuti) {
-    std::string testo;
-    unsigned long long m;
+    // Built in a buffer: the largest count needs 1 + 20 + 3 characters.
+    char buffer[32];
+    char* p = buffer;
+    unsigned long long m = static_cast<unsigned long long>(minuti);
     if (minuti < 0) {
-        testo = "-";
-        m = 0ULL - static_cast<unsigned long long>(minuti);
-    } else {
-        m = static_cast<unsigned long long>(minuti);
+        *p++ = '-';
+        m = 0ULL - m;
     }
-    testo += std::to_string(m / 60);
-    testo += '.';
-    const auto resto = static_cast<char>(m % 60);
-    testo += static_cast<char>('0' + resto / 10);
-    testo += static_cast<char>('0' + resto % 10);
-    return testo;
+    p = std::to_chars(p, buffer + sizeof buffer, m / 60).ptr;
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + m % 60 / 10);
+    *p++ = static_cast<char>('0' + m % 10);
+    return std::string(buffer, p);
 }
 
 std::string CalcolaDiffOre(std::string_view /*da*/, std::string_view ora1, std::string_view ora2) {

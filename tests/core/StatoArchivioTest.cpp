@@ -1,0 +1,362 @@
+#include "core/StatoArchivio.h"
+
+#include "CartellaProva.h"
+#include "core/Elenchi.h"
+#include "core/Percorsi.h"
+#include "core/Riga.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace tempix {
+namespace {
+
+using prova::CartellaProva;
+using prova::LeggiByte;
+using prova::ScriviByte;
+
+const std::string kDati = TEMPIX_DATI_CORE;
+
+class Archivio : public ::testing::Test {
+protected:
+    CartellaProva dir;
+    StatoArchivio stato{dir.Percorso()};
+
+    void Scrivi(std::string_view byte) { ScriviByte(stato.PercorsoArchivio(), byte); }
+    std::string File() const { return LeggiByte(stato.PercorsoArchivio()); }
+};
+
+TEST_F(Archivio, LeggeESalvaTreRighe) {
+    const std::string file = "3/1/2008;0;0;0;Riposo;0\r\n"
+                             "15/1/2008;8.00.00;14.00.00;0;Mattina;7.12.00\r\n"
+                             "1/2/2008;8.00.00;14.00.00;1;Mattina;7.12.00\r\n";
+    Scrivi(file);
+    ASSERT_TRUE(stato.CaricaArchivio());
+    ASSERT_EQ(stato.Archivio.size(), 3u);
+    EXPECT_EQ(stato.Archivio[1], "15/1/2008;8.00.00;14.00.00;0;Mattina;7.12.00");
+    EXPECT_TRUE(stato.RigheDanneggiate.empty());
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(File(), file);
+}
+
+TEST_F(Archivio, FineRigaLfESenzaFineRiga) {
+    Scrivi("3/1/2008;0;0;0;Riposo;0\n15/1/2008;0;0;0;Ferie;0\r\n1/2/2008;0;0;0;Riposo;0");
+    ASSERT_TRUE(stato.CaricaArchivio());
+    ASSERT_EQ(stato.Archivio.size(), 3u);
+    EXPECT_EQ(stato.Archivio[0], "3/1/2008;0;0;0;Riposo;0");
+    EXPECT_EQ(stato.Archivio[2], "1/2/2008;0;0;0;Riposo;0");
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(File(), "3/1/2008;0;0;0;Riposo;0\r\n15/1/2008;0;0;0;Ferie;0\r\n1/2/2008;0;0;0;Riposo;0\r\n");
+}
+
+TEST_F(Archivio, SalvaOrdinaPerDataMaNonRiordinaArchivio) {
+    Scrivi("1/2/2008;0;0;0;Riposo;0\r\n15/1/2008;0;0;0;Riposo;0\r\n3/1/2008;0;0;0;Riposo;0\r\n");
+    ASSERT_TRUE(stato.CaricaArchivio());
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(File(), "3/1/2008;0;0;0;Riposo;0\r\n15/1/2008;0;0;0;Riposo;0\r\n1/2/2008;0;0;0;Riposo;0\r\n");
+    EXPECT_EQ(Campo(stato.Archivio[0], 0), "1/2/2008");
+}
+
+TEST_F(Archivio, StessaDataMantieneLOrdineDiScrittura) {
+    // Many lines on one date among others: a split shift must never come back reversed.
+    std::string file;
+    std::vector<std::string> attese;
+    for (int i = 0; i < 40; ++i) {
+        const std::string a = "10/1/2008;" + std::to_string(i % 24) + ".00.00;0;0;P" + std::to_string(i) + ";0";
+        const std::string b = std::to_string(1 + i % 9) + "/1/2008;0;0;0;Riposo;0";
+        file += b + "\r\n" + a + "\r\n";
+        attese.push_back(a);
+    }
+    Scrivi(file);
+    ASSERT_TRUE(stato.CaricaArchivio());
+    ASSERT_TRUE(stato.SalvaArchivio());
+    ASSERT_TRUE(stato.CaricaArchivio());
+    std::vector<std::string> trovate;
+    for (const auto& riga : stato.Archivio)
+        if (Campo(riga, 0) == "10/1/2008")
+            trovate.push_back(riga);
+    EXPECT_EQ(trovate, attese);
+    for (std::size_t i = 1; i < stato.Archivio.size(); ++i)
+        EXPECT_LE(ChiaveData(*LeggiData(Campo(stato.Archivio[i - 1], 0))),
+                  ChiaveData(*LeggiData(Campo(stato.Archivio[i], 0))));
+}
+
+TEST_F(Archivio, RigheDanneggiateRestanoIntatte) {
+    Scrivi(LeggiByte(kDati + "danneggiato.txt"));
+    ASSERT_TRUE(stato.CaricaArchivio());
+    EXPECT_EQ(stato.Archivio.size(), 4u);
+    EXPECT_EQ(stato.Archivio[0], "3/1/2008;8.00.00;14.00.00;0;Città;7.12.00"); // UTF-8 in memory
+    std::vector<std::size_t> numeri;
+    for (const auto& d : stato.RigheDanneggiate)
+        numeri.push_back(d.numero);
+    EXPECT_EQ(numeri, (std::vector<std::size_t>{2, 4, 5, 7, 8, 10, 11, 12}));
+    // No table or counter sees them.
+    stato.CaricaAnni();
+    EXPECT_EQ(stato.ElencoAnni, std::vector<int>{2008});
+    stato.CaricaAnno(2008);
+    stato.CaricaMese(3);
+    EXPECT_EQ(stato.RigheMese.size(), 2u);
+
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(File(), LeggiByte(kDati + "danneggiato-salvato.txt"));
+    // A second read and save changes nothing, and the line numbers follow the new file.
+    ASSERT_TRUE(stato.CaricaArchivio());
+    EXPECT_EQ(stato.RigheDanneggiate.front().numero, 5u);
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(File(), LeggiByte(kDati + "danneggiato-salvato.txt"));
+}
+
+TEST_F(Archivio, SoloRigheDanneggiateNonVengonoPerse) {
+    Scrivi("garbage\r\n\r\n");
+    const EsitoAvvio avvio = stato.PreparaAvvio();
+    EXPECT_FALSE(avvio.presente);
+    EXPECT_TRUE(avvio.leggibile);
+    EXPECT_EQ(avvio.righeDanneggiate, (std::vector<std::size_t>{1, 2}));
+    EXPECT_FALSE(stato.ArchivioPresente());
+    // The first insert keeps them.
+    ASSERT_TRUE(stato.AccodaRiga("5/3/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(stato.CaricaArchivio());
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\ngarbage\r\n\r\n");
+    EXPECT_TRUE(stato.ArchivioPresente());
+}
+
+TEST_F(Archivio, AccodaRiga) {
+    ASSERT_TRUE(stato.AccodaRiga("5/3/2008;0;0;0;Città;0")); // creates the file
+    EXPECT_EQ(File(), "5/3/2008;0;0;0;Citt\xe0;0\r\n");
+    Scrivi("5/3/2008;0;0;0;Riposo;0"); // last line without its line end
+    ASSERT_TRUE(stato.AccodaRiga("6/3/2008;0;0;0;Riposo;0"));
+    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Riposo;0\r\n");
+}
+
+TEST_F(Archivio, AccodaRigaRifiutaRigheNonValide) {
+    Scrivi("5/3/2008;0;0;0;Riposo;0\r\n");
+    for (const char* riga : {"6/3/2008;0;0;0;Matt;ina;0", "6/3/2008;0;0;0;Matt\r\nina;0", "6/3/2008;0;0;0;\xe2\x98\x85;0",
+                             "31/2/2008;0;0;0;Riposo;0", "6/3/2008;0;0;0;Riposo"}) {
+        const Esito esito = stato.AccodaRiga(riga);
+        EXPECT_FALSE(esito.ok) << riga;
+        EXPECT_FALSE(esito.motivo.empty());
+    }
+    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\n");
+    ASSERT_TRUE(stato.CaricaArchivio());
+    stato.Archivio.push_back("6/3/2008;0;0;0;Turno \xe2\x98\x85;0");
+    EXPECT_FALSE(stato.SalvaArchivio().ok);
+    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\n");
+}
+
+TEST_F(Archivio, UnaScritturaFallitaLasciaIlVecchioFile) {
+    const std::string vecchio = "5/3/2008;0;0;0;Riposo;0\r\n";
+    for (const FaseScrittura fase : {FaseScrittura::Apertura, FaseScrittura::Scrittura,
+                                     FaseScrittura::Sincronizzazione, FaseScrittura::Rinomina}) {
+        Scrivi(vecchio);
+        ASSERT_TRUE(stato.CaricaArchivio());
+        stato.Archivio.push_back("1/3/2008;0;0;0;Ferie;0");
+        stato.ImpostaGuastoScrittura([fase](FaseScrittura f) { return f == fase; });
+        const Esito salvato = stato.SalvaArchivio();
+        EXPECT_FALSE(salvato.ok);
+        EXPECT_NE(salvato.motivo.find("non è stato modificato"), std::string::npos) << salvato.motivo;
+        EXPECT_FALSE(stato.AccodaRiga("7/3/2008;0;0;0;Ferie;0").ok);
+        stato.ImpostaGuastoScrittura(nullptr);
+        EXPECT_EQ(File(), vecchio) << static_cast<int>(fase);
+        // No temporary file is left behind.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Percorso()),
+                                std::filesystem::directory_iterator{}),
+                  1);
+    }
+}
+
+TEST_F(Archivio, SalvataggioImpossibileSulDisco) {
+    // The archive's name is taken by a non-empty folder: the rename cannot replace it.
+    std::filesystem::create_directories(dir / "tempix.txt/dentro");
+    stato.Archivio = {"5/3/2008;0;0;0;Riposo;0"};
+    EXPECT_FALSE(stato.SalvaArchivio().ok);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "tempix.txt/dentro"));
+    // A program folder that is a file cannot hold the temporary file.
+    ScriviByte(dir / "file", "x");
+    StatoArchivio altro(dir / "file");
+    altro.Archivio = {"5/3/2008;0;0;0;Riposo;0"};
+    const Esito esito = altro.SalvaArchivio();
+    EXPECT_FALSE(esito.ok);
+    EXPECT_FALSE(esito.motivo.empty());
+    EXPECT_EQ(LeggiByte(dir / "file"), "x");
+    EXPECT_FALSE(altro.ImpostaOrePreviste("06.00.00").ok);
+}
+
+TEST_F(Archivio, ArchivioIlleggibileNonDiventaVuoto) {
+    std::filesystem::create_directories(dir / "tempix.txt");
+    const Esito letto = stato.CaricaArchivio();
+    EXPECT_FALSE(letto.ok);
+    EXPECT_NE(letto.motivo.find("tempix.txt"), std::string::npos);
+    EXPECT_TRUE(stato.Archivio.empty());
+    EXPECT_FALSE(stato.SalvaArchivio().ok); // refused: it would overwrite what could not be read
+    EXPECT_FALSE(stato.AccodaRiga("5/3/2008;0;0;0;Riposo;0").ok);
+    const EsitoAvvio avvio = stato.PreparaAvvio();
+    EXPECT_FALSE(avvio.leggibile);
+    EXPECT_FALSE(avvio.presente);
+    EXPECT_FALSE(avvio.motivo.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "tempix.txt"));
+}
+
+TEST_F(Archivio, SalvaPreservaIPermessi) {
+    Scrivi("5/3/2008;0;0;0;Riposo;0\r\n");
+    chmod(stato.PercorsoArchivio().c_str(), 0640);
+    ASSERT_TRUE(stato.CaricaArchivio());
+    ASSERT_TRUE(stato.SalvaArchivio());
+    struct stat st {};
+    ASSERT_EQ(stat(stato.PercorsoArchivio().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(Archivio, CreaLaCartellaAlPrimoSalvataggio) {
+    StatoArchivio nuovo(dir / "a/b");
+    EXPECT_EQ(nuovo.Cartella(), dir / "a/b/");
+    ASSERT_TRUE(nuovo.AccodaRiga("5/3/2008;0;0;0;Riposo;0"));
+    EXPECT_EQ(LeggiByte(dir / "a/b/tempix.txt"), "5/3/2008;0;0;0;Riposo;0\r\n");
+}
+
+TEST_F(Archivio, GiornoSuccessivoPrimaEDopoLaRilettura) {
+    EXPECT_FALSE(stato.GiornoSuccessivo());
+    Scrivi("15/1/2008;0;0;0;Riposo;0\r\n20/1/2008;0;0;0;Riposo;0\r\n");
+    ASSERT_TRUE(stato.CaricaArchivio());
+    EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("21/1/2008"));
+    // An insert appends, reads back and saves: the new line is last in memory until the next read.
+    ASSERT_TRUE(stato.AccodaRiga("10/1/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(stato.CaricaArchivio());
+    stato.CaricaAnni();
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("11/1/2008"));
+    ASSERT_TRUE(stato.CaricaArchivio());
+    EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("21/1/2008"));
+
+    stato.Archivio = {"31/12/2008;0;0;0;Riposo;0"};
+    EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("1/1/2009"));
+    stato.Archivio = {"28/2/2008;0;0;0;Riposo;0"};
+    EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("29/2/2008"));
+}
+
+TEST_F(Archivio, DataPresente) {
+    stato.Archivio = {"5/3/2008;0;0;0;Riposo;0", "15/12/2008;0;0;0;Riposo;0"};
+    EXPECT_TRUE(stato.DataPresente("05/03/2008"));
+    EXPECT_TRUE(stato.DataPresente("15/12/2008"));
+    EXPECT_FALSE(stato.DataPresente("15/03/2008"));
+    EXPECT_FALSE(stato.DataPresente("05/03/2009"));
+    EXPECT_FALSE(stato.DataPresente("  /  /    "));
+}
+
+TEST_F(Archivio, TabelleDellAnnoEDelMese) {
+    stato.Archivio = {"31/12/2007;0;0;0;Riposo;0", "5/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00",
+                      "6/4/2008;0;0;0;Ferie;0", "7/3/2008;0;0;0;Riposo;0", "1/1/2009;0;0;0;Riposo;0"};
+    stato.CaricaAnno(2008);
+    EXPECT_EQ(stato.RigheAnno, (std::vector<std::string>{"5/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00;1",
+                                                          "6/4/2008;0;0;0;Ferie;0;2", "7/3/2008;0;0;0;Riposo;0;3"}));
+    stato.CaricaMese(3);
+    EXPECT_EQ(stato.RigheMese, (std::vector<std::string>{"5/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00;1",
+                                                          "7/3/2008;0;0;0;Riposo;0;3"}));
+    EXPECT_EQ(IndiceRiga(stato.RigheMese[1]), 3);
+    stato.CaricaMese(5);
+    EXPECT_TRUE(stato.RigheMese.empty());
+    stato.CalcolaContatoriMese();
+    EXPECT_EQ(stato.Contatori, ContatoriGiorni{});
+    stato.CaricaAnno(2010);
+    EXPECT_TRUE(stato.RigheAnno.empty());
+
+    EXPECT_EQ(stato.UltimoMeseAnno(2008), 3); // the last line, not the latest month
+    EXPECT_EQ(stato.UltimoMeseAnno(2007), 12);
+    EXPECT_EQ(stato.UltimoMeseAnno(2010), 0);
+    stato.CaricaAnni();
+    EXPECT_EQ(stato.ElencoAnni, (std::vector<int>{2007, 2008, 2009}));
+}
+
+TEST_F(Archivio, ElencoServizi) {
+    stato.Archivio = {"1/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00", "2/3/2008;14.00.00;20.00.00;0;Pomeriggio;7.12.00",
+                      "3/3/2008;8.00.00;14.00.00;0;mattina;7.12.00", "4/3/2008;0;0;0;Riposo;0"};
+    stato.CaricaServizi();
+    EXPECT_EQ(stato.ElencoServizi, (std::vector<std::string>{"Mattina", "Pomeriggio", "Riposo"}));
+}
+
+TEST_F(Archivio, ContatoriETurniDelMeseEDiffAnno) {
+    stato.Archivio = {"5/3/2008;8.00.00;12.00.00;0;Mattina;7.12.00", "5/3/2008;14.00.00;18.00.00;0;Mattina;0",
+                      "6/3/2008;0;0;1;Riposo;0", "7/3/2008;18.00.00;23.00.00;0;Sera;7.12.00",
+                      "1/5/2008;8.00.00;14.00.00;0;Mattina;7.12.00", "1/1/2009;8.00.00;20.00.00;0;Mattina;7.12.00"};
+    stato.CaricaAnno(2008);
+    stato.CaricaMese(3);
+    stato.CalcolaContatoriMese();
+    EXPECT_EQ(stato.Contatori.giorniLavorati, (4 - 1) - (1 + 1));
+    EXPECT_EQ(stato.Contatori.minutiLavorati, 240 + 240 + 300);
+    EXPECT_EQ(stato.Contatori.minutiPrevisti, 2 * 432);
+    stato.ContaTurniMese();
+    EXPECT_EQ(stato.Turni, (TurniMese{1, 1, 1}));
+    stato.CalcolaContatoriAnno();
+    EXPECT_EQ(stato.Contatori.festivi, 1);
+    EXPECT_EQ(stato.DiffAnno(2008), (240 + 240 + 300 + 360) - 3 * 432);
+    EXPECT_EQ(stato.DiffAnno(2009), 720 - 432);
+    EXPECT_EQ(stato.DiffAnno(2010), 0);
+}
+
+TEST_F(Archivio, DiffAnnoOltreI16Bit) {
+    for (int g = 1; g <= 60; ++g)
+        stato.Archivio.push_back(std::to_string(g % 28 + 1) + "/" + std::to_string(g % 12 + 1) +
+                                 "/2008;0.00.00;23.59.00;0;Lungo;0");
+    EXPECT_EQ(stato.DiffAnno(2008), 60LL * 1439); // 86340: a 16-bit sum would have wrapped
+}
+
+TEST_F(Archivio, OrePreviste) {
+    EXPECT_EQ(stato.LeggiOrePreviste(), "07.12.00");
+    ASSERT_TRUE(stato.ImpostaOrePreviste("06.00.00"));
+    EXPECT_EQ(LeggiByte(stato.PercorsoOrePreviste()), "06.00.00\r\n");
+    EXPECT_EQ(stato.LeggiOrePreviste(), "06.00.00");
+    ASSERT_TRUE(stato.ImpostaOrePreviste("07.12.00"));
+    EXPECT_FALSE(EsisteFile(stato.PercorsoOrePreviste()));
+    EXPECT_EQ(stato.LeggiOrePreviste(), "07.12.00");
+    ASSERT_TRUE(stato.ImpostaOrePreviste("07.12.00")); // already absent: still fine
+    EXPECT_FALSE(stato.ImpostaOrePreviste("25.00.00").ok);
+    EXPECT_FALSE(EsisteFile(stato.PercorsoOrePreviste()));
+
+    struct Caso {
+        const char* file;
+        const char* ore;
+    };
+    const Caso casi[] = {{"  05.30.00  \r\naltro\r\n", "05.30.00"}, {"", "07.12.00"}, {"\r\n", "07.12.00"},
+                         {"boh\r\n", "07.12.00"},                   {"6.00.00", "06.00.00"}};
+    for (const auto& c : casi) {
+        ScriviByte(stato.PercorsoOrePreviste(), c.file);
+        EXPECT_EQ(stato.LeggiOrePreviste(), c.ore) << c.file;
+    }
+}
+
+TEST_F(Archivio, PresenzaDellArchivioAllAvvio) {
+    EXPECT_FALSE(stato.EsisteArchivio());
+    EXPECT_FALSE(stato.ArchivioPresente());
+    EsitoAvvio avvio = stato.PreparaAvvio();
+    EXPECT_FALSE(avvio.presente);
+    EXPECT_TRUE(avvio.leggibile);
+
+    Scrivi(""); // an archive emptied by deleting its last day behaves like a missing one
+    EXPECT_TRUE(stato.EsisteArchivio());
+    EXPECT_FALSE(stato.ArchivioPresente());
+    EXPECT_FALSE(stato.PreparaAvvio().presente);
+
+    Scrivi("5/3/2008;0;0;0;Riposo;0\r\n");
+    EXPECT_TRUE(stato.ArchivioPresente());
+    avvio = stato.PreparaAvvio();
+    EXPECT_TRUE(avvio.presente);
+    EXPECT_TRUE(avvio.righeDanneggiate.empty());
+    EXPECT_EQ(stato.ElencoAnni, std::vector<int>{2008});
+    EXPECT_EQ(stato.Archivio.size(), 1u);
+}
+
+TEST(EsisteFile, ConCaratteriJolly) {
+    CartellaProva dir;
+    ScriviByte(dir / "Marzo 2008.pdf", "x");
+    EXPECT_TRUE(EsisteFile(dir / "Marzo 2008.pdf"));
+    EXPECT_TRUE(EsisteFile(dir / "*.pdf"));
+    EXPECT_TRUE(EsisteFile(dir / "Marzo ????.pdf"));
+    EXPECT_TRUE(EsisteFile(dir / "*"));
+    EXPECT_FALSE(EsisteFile(dir / "*.txt"));
+    EXPECT_FALSE(EsisteFile(dir / "Marzo ???.pdf"));
+    EXPECT_FALSE(EsisteFile(dir / "orepre.txt"));
+    EXPECT_FALSE(EsisteFile(dir / "manca/*.pdf"));
+}
+
+} // namespace
+} // namespace tempix
