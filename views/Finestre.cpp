@@ -1,6 +1,12 @@
 #include "views/Finestre.h"
 
+#include "entry/Modifica.h"
+#include "entry/Orario.h"
+#include "views/Avvio.h"
+#include "views/Menu.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 
 namespace tempix::Finestre {
@@ -18,14 +24,32 @@ void provvisoria(const QString& nome, const QString& titolo) {
 
 } // namespace
 
-void Avvio() { MostraMenu(); }
-void MostraMenu() { provvisoria("Menu", "Tempix timbratura"); }
-void ApriOrario() { provvisoria("Orario", "Inserimento orario di servizio"); }
+void Avvio() { AvviaProgramma(); }
+
+void MostraMenu() {
+    // A main window already on screen (after a drill-down) is loaded again rather than doubled.
+    if (auto* menu = qobject_cast<Menu*>(Trova(QStringLiteral("Menu")))) {
+        menu->Carica();
+        menu->raise();
+        return;
+    }
+    (new Menu)->show();
+}
+
+void ApriOrario() { (new Orario)->show(); }
 void ApriMese() { provvisoria("mese", "Visualizzazione mensile"); }
 void ApriAnno() { provvisoria("anno", "Visualizzazione annuale"); }
 void ApriAnni() { provvisoria("Anni", "Riepilogo anni"); }
 void ApriRicerca() { provvisoria("Ricerca", "Ricerca"); }
-bool ApriModifica(QWidget*) { return false; }
+bool ApriModifica(QWidget* sopra) {
+    auto* modifica = new Modifica(sopra);
+    if (!modifica->Caricato()) {
+        delete modifica;
+        return false;
+    }
+    // The form deletes itself when it closes; it is accepted only after a saved change.
+    return modifica->exec() == QDialog::Accepted;
+}
 
 QWidget* Trova(const QString& objectName) {
     for (QWidget* w : QApplication::topLevelWidgets())

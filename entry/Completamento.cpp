@@ -1,0 +1,18 @@
+#include "entry/Completamento.h"
+
+#include <algorithm>
+
+namespace tempix {
+
+Completato Completa(const QString& testo, int cursore, const QStringList& voci) {
+    const int k = std::clamp(cursore, 0, static_cast<int>(testo.size()));
+    const QString scritto = testo.left(k);
+    if (scritto.isEmpty())
+        return {testo, -1, 0};
+    for (int i = 0; i < voci.size(); ++i)
+        if (voci[i].startsWith(scritto, Qt::CaseInsensitive))
+            return {voci[i], i, k};
+    return {scritto, -1, k};
+}
+
+} // namespace tempix

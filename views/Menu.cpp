@@ -1,0 +1,261 @@
+#include "views/Menu.h"
+
+#include "core/Calendario.h"
+#include "core/Riga.h"
+#include "core/StatoArchivio.h"
+#include "views/Avvio.h"
+#include "views/FileTemporanei.h"
+#include "views/Finestre.h"
+#include "views/Messaggi.h"
+#include "views/Risorse.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tempix {
+namespace {
+
+constexpr int VersioneMaggiore = 7;
+constexpr int VersioneMinore = 0;
+constexpr int Revisione = 0;
+constexpr const char* Autori = "Tempix Team";
+
+const QString Titolo = QStringLiteral("Tempix timbratura");
+
+// The hourglass while a slow window loads; the normal pointer comes back
+// however the handler ends.
+class Clessidra {
+public:
+    Clessidra() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Clessidra() { QApplication::restoreOverrideCursor(); }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
+QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo) {
+    auto* b = new QPushButton(testo, genitore);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setMinimumHeight(30);
+    return b;
+}
+
+QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo) {
+    auto* l = new QLabel(testo, genitore);
+    l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+} // namespace
+
+Menu::Menu(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Menu"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Titolo);
+    setWindowIcon(IconaProgramma());
+
+    auto* info = new QGroupBox(QStringLiteral("Informazioni"), this);
+    auto* Image1 = new QLabel(info);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(ImmagineProgramma(64));
+    Image1->setFixedSize(72, 72);
+    Image1->setAlignment(Qt::AlignCenter);
+    auto* Label3 = Etichetta(info, "Label3", QStringLiteral("Tempix Timbratura Cartellino"));
+    QFont grassetto = Label3->font();
+    grassetto.setBold(true);
+    grassetto.setPointSizeF(grassetto.pointSizeF() * 1.3);
+    Label3->setFont(grassetto);
+    auto* Label5 = Etichetta(
+        info, "Label5", QStringLiteral("Programma per l'archiviazione e la gestione degli orari di servizio."));
+    Label5->setWordWrap(true);
+    auto* Label4 = Etichetta(info, "Label4", QStringLiteral("Software per Linux"));
+    lblInfo_ = Etichetta(info, "lblInfo", QString());
+    auto* testi = new QVBoxLayout;
+    testi->addWidget(Label3);
+    testi->addWidget(Label5);
+    testi->addWidget(Label4);
+    testi->addWidget(lblInfo_);
+    auto* infoLayout = new QHBoxLayout(info);
+    infoLayout->addWidget(Image1, 0, Qt::AlignTop);
+    infoLayout->addSpacing(8);
+    infoLayout->addLayout(testi, 1);
+
+    auto* viste = new QGroupBox(QStringLiteral("Gestione e visualizzazione orari"), this);
+    auto* Label2 = Etichetta(viste, "Label2", QStringLiteral("Seleziona l'anno:"));
+    auto* Label1 = Etichetta(viste, "Label1", QStringLiteral("Seleziona il mese:"));
+    cboAnno_ = new QComboBox(viste);
+    cboAnno_->setObjectName(QStringLiteral("cboAnno"));
+    cboMese_ = new QComboBox(viste);
+    cboMese_->setObjectName(QStringLiteral("cboMese"));
+    cboAnno_->setMinimumWidth(140);
+    cboMese_->setMinimumWidth(140);
+    Label2->setBuddy(cboAnno_);
+    Label1->setBuddy(cboMese_);
+    cmdMese_ = Pulsante(viste, "cmdMese", QStringLiteral("Visualizza MESE selezionato"));
+    cmdAnno_ = Pulsante(viste, "cmdAnno", QStringLiteral("Visualizza ANNO selezionato"));
+    cmdAnni_ = Pulsante(viste, "cmdAnni", QStringLiteral("Visualizza riepilogo anni"));
+    cmdRicerca_ = Pulsante(viste, "cmdRicerca", QStringLiteral("Ricerca orari"));
+    auto* vGriglia = new QGridLayout(viste);
+    vGriglia->addWidget(Label2, 0, 0);
+    vGriglia->addWidget(cboAnno_, 0, 1);
+    vGriglia->addWidget(Label1, 1, 0);
+    vGriglia->addWidget(cboMese_, 1, 1);
+    vGriglia->setRowMinimumHeight(2, 6);
+    vGriglia->addWidget(cmdMese_, 3, 0, 1, 2);
+    vGriglia->addWidget(cmdAnno_, 4, 0, 1, 2);
+    vGriglia->addWidget(cmdAnni_, 5, 0, 1, 2);
+    vGriglia->addWidget(cmdRicerca_, 6, 0, 1, 2);
+    vGriglia->setColumnStretch(1, 1);
+
+    auto* inserimento = new QGroupBox(QStringLiteral("Inserimento e guida"), this);
+    cmdInserisci_ = Pulsante(inserimento, "cmdInserisci", QStringLiteral("Inserisci nuovo orario"));
+    cmdGuida_ = Pulsante(inserimento, "cmdGuida", QStringLiteral("Guida in linea"));
+    auto* iLayout = new QVBoxLayout(inserimento);
+    iLayout->addWidget(cmdInserisci_);
+    iLayout->addWidget(cmdGuida_);
+    iLayout->addStretch(1);
+
+    cmdClose_ = Pulsante(this, "cmdClose", QStringLiteral("Esci dal programma"));
+
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(viste, 3);
+    centro->addWidget(inserimento, 2);
+    auto* fondo = new QHBoxLayout;
+    fondo->addStretch(1);
+    fondo->addWidget(cmdClose_);
+    auto* principale = new QVBoxLayout(this);
+    principale->addWidget(info);
+    principale->addLayout(centro, 1);
+    principale->addLayout(fondo);
+
+    setTabOrder(cboAnno_, cboMese_);
+    setTabOrder(cboMese_, cmdMese_);
+    setTabOrder(cmdMese_, cmdAnno_);
+    setTabOrder(cmdAnno_, cmdAnni_);
+    setTabOrder(cmdAnni_, cmdRicerca_);
+    setTabOrder(cmdRicerca_, cmdInserisci_);
+    setTabOrder(cmdInserisci_, cmdGuida_);
+    setTabOrder(cmdGuida_, cmdClose_);
+
+    connect(cmdMese_, &QPushButton::clicked, this, &Menu::cmdMese_Click);
+    connect(cmdAnno_, &QPushButton::clicked, this, &Menu::cmdAnno_Click);
+    connect(cmdAnni_, &QPushButton::clicked, this, &Menu::cmdAnni_Click);
+    connect(cmdRicerca_, &QPushButton::clicked, this, &Menu::cmdRicerca_Click);
+    connect(cmdInserisci_, &QPushButton::clicked, this, &Menu::cmdInserisci_Click);
+    connect(cmdGuida_, &QPushButton::clicked, this, &Menu::cmdGuida_Click);
+    connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
+
+    Carica();
+}
+
+void Menu::Carica() {
+    lblInfo_->setText(QStringLiteral("Versione %1.%2.%3 - Realizzato da %4")
+                          .arg(VersioneMaggiore)
+                          .arg(VersioneMinore)
+                          .arg(Revisione)
+                          .arg(QString::fromLatin1(Autori)));
+    const bool presente = Stato().ArchivioPresente();
+    for (QPushButton* b : {cmdMese_, cmdAnno_, cmdAnni_, cmdRicerca_})
+        b->setEnabled(presente);
+    cboAnno_->clear();
+    cboMese_->clear();
+    if (presente)
+        CaricaSelettori();
+    // An archive that could not be read is never rewritten, so no day can be added to it.
+    cmdInserisci_->setEnabled(!ArchivioBloccato());
+}
+
+void Menu::DisattivaViste() {
+    for (QPushButton* b : {cmdMese_, cmdAnno_, cmdAnni_, cmdRicerca_})
+        b->setEnabled(false);
+}
+
+void Menu::CaricaSelettori() {
+    StatoArchivio& s = Stato();
+    cboAnno_->clear();
+    cboMese_->clear();
+    for (auto it = s.ElencoAnni.rbegin(); it != s.ElencoAnni.rend(); ++it)
+        cboAnno_->addItem(QString::number(*it));
+    for (int m = 1; m <= 12; ++m)
+        cboMese_->addItem(QString::fromStdString(NomeMeseMaiuscolo(m)));
+    if (s.Archivio.empty())
+        return;
+    // The selectors start at the last line: the latest day, or the day just inserted.
+    const std::optional<RigaArchivio> ultima = LeggiRiga(s.Archivio.back());
+    if (!ultima)
+        return;
+    cboMese_->setCurrentIndex(static_cast<int>(static_cast<unsigned>(ultima->data.month())) - 1);
+    const int i = cboAnno_->findText(QString::number(static_cast<int>(ultima->data.year())));
+    if (i >= 0)
+        cboAnno_->setCurrentIndex(i);
+}
+
+int Menu::AnnoScelto() const { return cboAnno_->currentText().toInt(); }
+
+void Menu::cmdMese_Click() {
+    StatoArchivio& s = Stato();
+    if (cboAnno_->currentIndex() < 0 || cboMese_->currentIndex() < 0)
+        return;
+    s.MeseSelezionato = cboMese_->currentIndex() + 1;
+    s.AnnoSelezionato = AnnoScelto();
+    s.CaricaAnno(s.AnnoSelezionato);
+    s.CaricaMese(s.MeseSelezionato);
+    if (s.RigheMese.empty()) {
+        Messaggio(this, QStringLiteral("Il mese selezionato non è presente nel database."), Titolo,
+                  QMessageBox::Information);
+        return;
+    }
+    // The view is shown before this window closes, so the program never
+    // finds itself without a window and ends.
+    Finestre::ApriMese();
+    close();
+}
+
+void Menu::cmdAnno_Click() {
+    if (cboAnno_->currentIndex() < 0)
+        return;
+    Stato().AnnoSelezionato = AnnoScelto();
+    Finestre::ApriAnno();
+    close();
+}
+
+void Menu::cmdAnni_Click() {
+    {
+        Clessidra c;
+        Finestre::ApriAnni();
+    }
+    close();
+}
+
+void Menu::cmdRicerca_Click() {
+    Finestre::ApriRicerca();
+    close();
+}
+
+void Menu::cmdInserisci_Click() {
+    {
+        Clessidra c;
+        Finestre::ApriOrario();
+    }
+    close();
+}
+
+void Menu::cmdGuida_Click() {
+    QString motivo;
+    if (!ApriRisorsaHtml(QStringLiteral("tempix.htm"), &motivo))
+        Messaggio(this, motivo, Titolo, QMessageBox::Warning);
+}
+
+void Menu::closeEvent(QCloseEvent* evento) {
+    EliminaPdfTemporanei();
+    EliminaFileTemporaneo(QStringLiteral("tempix.htm"));
+    evento->accept();
+}
+
+} // namespace tempix

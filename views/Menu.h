@@ -1,0 +1,49 @@
+#pragma once
+// The main window: the year and month selectors, the four views, the insert
+// form, the help page and the exit. Every other window comes back here.
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tempix {
+
+class Menu : public QWidget {
+    Q_OBJECT
+public:
+    explicit Menu(QWidget* parent = nullptr);
+
+    // Runs on every opening: the information line and the selectors, or the
+    // view buttons disabled while the archive is absent.
+    void Carica();
+    // Disables the four view buttons (used by the start-up for an absent archive).
+    void DisattivaViste();
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void CaricaSelettori();
+    void cmdMese_Click();
+    void cmdAnno_Click();
+    void cmdAnni_Click();
+    void cmdRicerca_Click();
+    void cmdInserisci_Click();
+    void cmdGuida_Click();
+    // The year chosen in cboAnno, 0 when the list is empty.
+    int AnnoScelto() const;
+
+    QLabel* lblInfo_ = nullptr;
+    QComboBox* cboAnno_ = nullptr;
+    QComboBox* cboMese_ = nullptr;
+    QPushButton* cmdMese_ = nullptr;
+    QPushButton* cmdAnno_ = nullptr;
+    QPushButton* cmdAnni_ = nullptr;
+    QPushButton* cmdRicerca_ = nullptr;
+    QPushButton* cmdInserisci_ = nullptr;
+    QPushButton* cmdGuida_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+} // namespace tempix
