@@ -130,7 +130,7 @@ ListGrid::~ListGrid() = default;
 
 // ---------------------------------------------------------------- settings
 
-void ListGrid::SettingChanged() {
+void ListGrid::SettingChanged(const void* field) {
     if (m_p.CacheIncrement < 0)
         m_p.CacheIncrement = 1;
     m_p.GridLines = std::abs(m_p.GridLines);
@@ -141,6 +141,16 @@ void ListGrid::SettingChanged() {
     verticalScrollBar()->setTracking(m_p.ScrollTrack);
     horizontalScrollBar()->setTracking(m_p.ScrollTrack);
     RefreshStep();
+    if (!field)
+        return;
+    for (const PropertyKey& entry : PropertyTable()) {
+        const bool same =
+            std::visit([&](auto member) { return static_cast<const void*>(&(m_p.*member)) == field; }, entry.field);
+        if (same) {
+            emit PropertyChanged(QString::fromLatin1(entry.key));
+            return;
+        }
+    }
 }
 
 void ListGrid::SetGridLines(int value) { SetSetting(&GridSettings::GridLines, std::abs(value)); }
@@ -152,24 +162,25 @@ void ListGrid::SetFreezeAtCol(int value) {
     m_p.FreezeAtCol = std::max(-1, value);
     if (m_firstCol < m_p.FreezeAtCol + 1)
         m_firstCol = m_p.FreezeAtCol + 1;
-    SettingChanged();
+    SettingChanged(&m_p.FreezeAtCol);
 }
 
 void ListGrid::SetThemeColor(int value) {
     m_p.ThemeColor = value;
     ApplyTheme();
-    SettingChanged();
+    SettingChanged(&m_p.ThemeColor);
 }
 
 void ListGrid::SetEnabled(bool value) {
     m_p.Enabled = value;
     setEnabled(value);
-    SettingChanged();
+    SettingChanged(&m_p.Enabled);
 }
 
 void ListGrid::SetFont(const QFont& value) {
     setFont(value);
     SettingChanged();
+    emit PropertyChanged(QStringLiteral("Font"));
 }
 
 void ListGrid::ApplyTheme() {
@@ -569,7 +580,7 @@ void ListGrid::Clear() {
     m_rows.shrink_to_fit();
     m_rowOrder.clear();
     m_rowOrder.shrink_to_fit();
-    m_allocatedRows = 1;
+    m_allocatedRows = 0;
     m_formats.assign(1, CellFormatRecord{});
     m_row = -1;
     m_col = -1;

@@ -376,7 +376,8 @@ public:
     // ---- pieces the sort, hook and tests reach -----------------------------
     // Display position -> storage slot.
     const std::vector<int>& RowOrder() const { return m_rowOrder; }
-    int AllocatedRows() const { return m_allocatedRows; }
+    // Row slots the growth policy has reserved (the last slot index + 1).
+    int AllocatedRows() const { return m_allocatedRows + 1; }
     const std::vector<CellFormatRecord>& FormatTable() const { return m_formats; }
     int FormatRef(int vRow, int vCol) const;
     int DefaultRowHeight() const { return m_defaultRowHeight; }
@@ -459,9 +460,10 @@ private:
 
     template <typename T, typename V> void SetSetting(T GridSettings::*field, V value) {
         m_p.*field = static_cast<T>(value);
-        SettingChanged();
+        SettingChanged(&(m_p.*field));
     }
-    void SettingChanged();
+    // Applies a changed property; `field` (inside m_p) names it to the host.
+    void SettingChanged(const void* field = nullptr);
 
     // Resolves (row, col) as the cell-addressing rule says; false when there are no rows.
     bool FixRef(int& row, int& col) const;
@@ -520,7 +522,7 @@ private:
     bool m_firstColumnUsed = false;
     std::vector<RowRecord> m_rows;
     std::vector<int> m_rowOrder;
-    int m_allocatedRows = 1;
+    int m_allocatedRows = 0; // highest reserved slot index
     int m_lastRow = -1;
     std::vector<CellFormatRecord> m_formats;
 
