@@ -1,0 +1,199 @@
+// Time from launching a program until its main window is mapped by the X
+// server: Tempix on a 40-year archive against a minimal Qt window program.
+// The ratio counter of BM_Rapporto is the figure to watch (target <= 1.2).
+#include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Orologio = std::chrono::steady_clock;
+
+namespace {
+
+// Forty years of days as the program writes them: every day of every year,
+// working days, rest days and leave, about 14,600 lines.
+std::string Archivio40Anni() {
+    std::string r;
+    const int giorniMese[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int n = 0;
+    for (int anno = 1986; anno < 2026; ++anno)
+        for (int mese = 1; mese <= 12; ++mese) {
+            const bool bisestile = mese == 2 && anno % 4 == 0 && (anno % 100 != 0 || anno % 400 == 0);
+            for (int giorno = 1; giorno <= giorniMese[mese - 1] + (bisestile ? 1 : 0); ++giorno, ++n) {
+                const std::string data = std::to_string(giorno) + "/" + std::to_string(mese) + "/" + std::to_string(anno);
+                switch (n % 7) {
+                case 5:
+                    r += data + ";0;0;0;Riposo;0\r\n";
+                    break;
+                case 6:
+                    r += data + (n % 30 == 6 ? ";0;0;0;Ferie;0\r\n" : ";0;0;1;Riposo;0\r\n");
+                    break;
+                default:
+                    r += data + (n % 3 == 0 ? ";7.00.00;14.12.00;0;Mattina;7.12.00\r\n"
+                                            : ";14.00.00;21.12.00;0;Pomeriggio;7.12.00\r\n");
+                }
+            }
+        }
+    return r;
+}
+
+struct Cartella {
+    fs::path percorso;
+    Cartella() {
+        std::string modello = (fs::temp_directory_path() / "tempix-bench-XXXXXX").string();
+        if (!mkdtemp(modello.data()))
+            std::abort();
+        percorso = modello;
+        std::ofstream(percorso / "tempix.txt", std::ios::binary) << Archivio40Anni();
+    }
+    ~Cartella() {
+        std::error_code e;
+        fs::remove_all(percorso, e);
+    }
+};
+
+std::string Titolo(Display* d, Window w) {
+    char* nome = nullptr;
+    std::string r;
+    if (XFetchName(d, w, &nome) && nome) {
+        r = nome;
+        XFree(nome);
+    }
+    return r;
+}
+
+// Launches `programma` and returns the seconds until a top-level window
+// titled `titolo` is mapped; a negative value when that never happens in 30 s.
+double Avvio(const char* programma, const std::string& titolo, const fs::path& dati) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return -1;
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+
+    std::vector<std::string> ambiente;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("TEMPIX_DIR=", 0) != 0 && std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
+            ambiente.emplace_back(*e);
+    ambiente.push_back("TEMPIX_DIR=" + dati.string());
+    std::vector<char*> envp;
+    for (auto& e : ambiente)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string nome = programma;
+    char* argv[] = {nome.data(), nullptr};
+
+    const auto inizio = Orologio::now();
+    pid_t pid = -1;
+    if (posix_spawn(&pid, programma, nullptr, nullptr, argv, envp.data()) != 0) {
+        XCloseDisplay(d);
+        return -1;
+    }
+    double secondi = -1;
+    const int fd = ConnectionNumber(d);
+    while (Orologio::now() - inizio < std::chrono::seconds(30)) {
+        while (XPending(d)) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+            // Qt names the window before mapping it, so the title is there at MapNotify.
+            if (ev.type == MapNotify && Titolo(d, ev.xmap.window) == titolo) {
+                secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
+                break;
+            }
+        }
+        if (secondi >= 0)
+            break;
+        fd_set leggibili;
+        FD_ZERO(&leggibili);
+        FD_SET(fd, &leggibili);
+        timeval attesa{0, 100'000};
+        select(fd + 1, &leggibili, nullptr, nullptr, &attesa);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    XCloseDisplay(d);
+    return secondi;
+}
+
+bool ControllaDisplay(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no X display: run under xvfb-run -a");
+        return false;
+    }
+    return true;
+}
+
+void BM_AvvioTempix(benchmark::State& state) {
+    if (!ControllaDisplay(state))
+        return;
+    Cartella dati;
+    for (auto _ : state) {
+        const double s = Avvio(TEMPIX_EXE, "Tempix timbratura", dati.percorso);
+        if (s < 0) {
+            state.SkipWithError("the main window \"Tempix timbratura\" never appeared");
+            return;
+        }
+        state.SetIterationTime(s);
+    }
+}
+
+void BM_AvvioMinimo(benchmark::State& state) {
+    if (!ControllaDisplay(state))
+        return;
+    Cartella dati;
+    for (auto _ : state) {
+        const double s = Avvio(MINIMO_EXE, "Tempix minimo", dati.percorso);
+        if (s < 0) {
+            state.SkipWithError("the minimal window never appeared");
+            return;
+        }
+        state.SetIterationTime(s);
+    }
+}
+
+// Both programs launched in turn within one loop, so a busy machine weighs on
+// both alike; "rapporto" is Tempix's total over the minimal program's.
+void BM_Rapporto(benchmark::State& state) {
+    if (!ControllaDisplay(state))
+        return;
+    Cartella dati;
+    double tempix = 0, minimo = 0;
+    for (auto _ : state) {
+        const double t = Avvio(TEMPIX_EXE, "Tempix timbratura", dati.percorso);
+        const double m = Avvio(MINIMO_EXE, "Tempix minimo", dati.percorso);
+        if (t < 0 || m < 0) {
+            state.SkipWithError("a window never appeared");
+            return;
+        }
+        tempix += t;
+        minimo += m;
+        state.SetIterationTime(t + m);
+    }
+    state.counters["tempix_ms"] = 1000 * tempix / static_cast<double>(state.iterations());
+    state.counters["minimo_ms"] = 1000 * minimo / static_cast<double>(state.iterations());
+    state.counters["rapporto"] = minimo > 0 ? tempix / minimo : 0;
+}
+
+BENCHMARK(BM_AvvioTempix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AvvioMinimo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Rapporto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+BENCHMARK_MAIN();
