@@ -74,7 +74,7 @@ void ListGrid::PaintHeaderCell(QPainter& p, const QRect& r, int state, const QSt
     bool drawn = false;
     switch (m_p.ThemeStyle) {
     case 0:
-        qDrawWinButton(&p, r, pal, state == 3, nullptr);
+        qDrawWinButton(&p, r, pal, state == 3, &pal.brush(QPalette::Button));
         if (state == 2)
             p.fillRect(r.adjusted(2, 2, -2, -2), pal.color(QPalette::Midlight));
         drawn = true;
