@@ -105,6 +105,7 @@ void WriteSample(const std::string& path, const std::string& bmp) {
     pdf.DrawCircle(16, 12, 1.5f, 5);
     bool pie = false;
     pdf.Arc(16, 8, 1.5f, 0, 270, 0.6f, pie, 30, 10, 7);
+    pdf.MoveTo(2, 7);
     pdf.Curve(2, 8, 4, 9, 6, 7, 1);
     pdf.DrawImg("Img1", 9, 8, 3, 2);
     pdf.EndPage();
