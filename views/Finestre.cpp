@@ -2,27 +2,18 @@
 
 #include "entry/Modifica.h"
 #include "entry/Orario.h"
+#include "views/Anni.h"
+#include "views/Anno.h"
 #include "views/Avvio.h"
 #include "views/Menu.h"
+#include "views/Mese.h"
+#include "views/Ricerca.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>
 
 namespace tempix::Finestre {
-namespace {
-
-// Stand-in until the real window exists.
-void provvisoria(const QString& nome, const QString& titolo) {
-    auto* w = new QWidget;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setObjectName(nome);
-    w->setWindowTitle(titolo);
-    w->resize(640, 480);
-    w->show();
-}
-
-} // namespace
 
 void Avvio() { AvviaProgramma(); }
 
@@ -37,10 +28,10 @@ void MostraMenu() {
 }
 
 void ApriOrario() { (new Orario)->show(); }
-void ApriMese() { provvisoria("mese", "Visualizzazione mensile"); }
-void ApriAnno() { provvisoria("anno", "Visualizzazione annuale"); }
-void ApriAnni() { provvisoria("Anni", "Riepilogo anni"); }
-void ApriRicerca() { provvisoria("Ricerca", "Ricerca"); }
+void ApriMese() { (new Mese)->show(); }
+void ApriAnno() { (new Anno)->show(); }
+void ApriAnni() { (new Anni)->show(); }
+void ApriRicerca() { (new Ricerca)->show(); }
 bool ApriModifica(QWidget* sopra) {
     auto* modifica = new Modifica(sopra);
     if (!modifica->Caricato()) {

@@ -1,0 +1,31 @@
+#pragma once
+// The multi-year summary: one row per archived year, newest first, and the
+// drill-down to a year.
+#include <QWidget>
+
+namespace tempix {
+
+class ListGrid;
+
+class Anni : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Anni(QWidget* parent = nullptr);
+
+    ListGrid* Griglia() const { return grid_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ImpostaFinestra();
+    void RiempiGriglia();
+    void ListGrid1_DblClick();
+    void cmdStampa_Click();
+
+    ListGrid* grid_ = nullptr;
+    bool chiusa_ = false;
+};
+
+} // namespace tempix

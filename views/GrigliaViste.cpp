@@ -1,0 +1,50 @@
+#include "views/GrigliaViste.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace tempix::griglia {
+
+void ImpostaAspetto(ListGrid& g) {
+    QFont carattere;
+    // The grids were designed in MS Sans Serif 8.25 pt; the nearest sans face stands in where it is missing.
+    carattere.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans", "Sans Serif"});
+    carattere.setPointSizeF(8.25);
+    g.SetFont(carattere);
+    g.SetBackColorSel(0xC56A31);
+    g.SetForeColorSel(0xFFFFFF);
+    g.SetThemeCustomColorFrom(0xFCE1CB);
+    g.SetThemeCustomColorTo(0xE0A57D);
+    g.SetGridColor(0xF9BE96);
+    g.SetFocusRectColor(0x96FFFE);
+}
+
+void ImpostaFuoco(ListGrid& g) {
+    g.SetFocusRectHide(true);
+    g.SetFocusRectMode(1);
+    g.SetFocusRowHighlight(true);
+    g.SetFocusRowHighlightStyle(0);
+}
+
+void ColonneGiorno(ListGrid& g) {
+    struct Colonna {
+        const char* titolo;
+        float larghezza;
+        int allineamento;
+        int tipo;
+        bool visibile;
+    };
+    static constexpr Colonna colonne[] = {
+        {"Giorno", 1000, 4, 0, true},   {"Data", 1000, 5, 0, true},     {"Entrata", 1000, 6, 0, true},
+        {"Uscita", 1000, 6, 0, true},   {"Salto riposo", 1000, 5, 3, true}, {"Servizio", 2000, 4, 0, true},
+        {"Ore lav.", 1000, 6, 0, true}, {"Previste", 1000, 6, 0, true}, {"Differenza", 1000, 6, 0, true},
+        {"Indice", 1000, 5, 1, false},
+    };
+    for (const auto& c : colonne)
+        g.AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, c.tipo, QString(), QString(), 4, false,
+                    0, c.visibile, true);
+}
+
+std::string Cella(const ListGrid& g, int riga, int colonna) { return g.CellText(riga, colonna).toStdString(); }
+
+} // namespace tempix::griglia

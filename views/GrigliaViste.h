@@ -1,0 +1,36 @@
+#pragma once
+// What the four views do alike with their grid: its look, the ten columns of
+// a day row (month view and search), and the fill of one row.
+#include <QString>
+#include <array>
+#include <string>
+
+namespace tempix {
+
+class ListGrid;
+
+namespace griglia {
+
+// The appearance every view gives its grid (selection, theme, grid and focus colours, font).
+void ImpostaAspetto(ListGrid& g);
+// Focus rectangle hidden, whole current row highlighted.
+void ImpostaFuoco(ListGrid& g);
+// The ten day columns of the month view and the search.
+void ColonneGiorno(ListGrid& g);
+
+// Appends a row: column 0 through AddItem, the others through CellText.
+template <std::size_t N> void AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle);
+
+// The cell text as UTF-8 for the plain-logic helpers.
+std::string Cella(const ListGrid& g, int riga, int colonna);
+
+} // namespace griglia
+} // namespace tempix
+
+#include "grid/ListGrid.h"
+
+template <std::size_t N> void tempix::griglia::AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle) {
+    const int r = g.AddItem(QString::fromStdString(celle[0]));
+    for (std::size_t c = 1; c < N; ++c)
+        g.SetCellText(r, static_cast<int>(c), QString::fromStdString(celle[c]));
+}

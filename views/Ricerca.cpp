@@ -1,0 +1,207 @@
+#include "views/Ricerca.h"
+
+#include "core/Ore.h"
+#include "core/Riga.h"
+#include "core/StatoArchivio.h"
+#include "grid/ListGrid.h"
+#include "views/Finestre.h"
+#include "views/GrigliaViste.h"
+#include "views/Messaggi.h"
+#include "views/PannelloStatistiche.h"
+#include "views/Riepiloghi.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tempix {
+namespace {
+
+QString Testo(const std::string& s) { return QString::fromStdString(s); }
+
+} // namespace
+
+Ricerca::Ricerca(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Ricerca"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto& s = Stato();
+    // The search reads the archive afresh, as it stands on disk.
+    if (const Esito letto = s.CaricaArchivio(); !letto)
+        Messaggio(this, Testo(letto.motivo), QStringLiteral("Tempix timbratura"), QMessageBox::Warning);
+    s.CaricaServizi();
+    setWindowTitle(QStringLiteral("Ricerca orari di servizio"));
+    ImpostaFinestra();
+    PreparaRicerca();
+    modo_ = 0;
+}
+
+void Ricerca::ImpostaFinestra() {
+    grid_ = new ListGrid(this);
+    grid_->setObjectName(QStringLiteral("ListGrid1"));
+    griglia::ImpostaAspetto(*grid_);
+    griglia::ColonneGiorno(*grid_);
+    grid_->SetAllowColumnSort(true);
+    griglia::ImpostaFuoco(*grid_);
+    grid_->Refresh();
+
+    auto* criteri = new QGroupBox(QStringLiteral("Criteri generali di ricerca:"), this);
+    auto* lc = new QVBoxLayout(criteri);
+    cboAnno_ = new QComboBox(criteri);
+    cboAnno_->setObjectName(QStringLiteral("cboAnno"));
+    cboMese_ = new QComboBox(criteri);
+    cboMese_->setObjectName(QStringLiteral("cboMese"));
+    lc->addWidget(new QLabel(QStringLiteral("Inserisci anno in cui effettuare la ricerca:"), criteri));
+    lc->addWidget(cboAnno_);
+    lc->addWidget(new QLabel(QStringLiteral("Seleziona mese di ricerca (facoltativo):"), criteri));
+    lc->addWidget(cboMese_);
+    // Only a year the user picks fills the month list, as when the window opens.
+    connect(cboAnno_, &QComboBox::activated, this, [this] { CaricaMesiRicerca(cboAnno_->currentText().toInt()); });
+
+    auto* servizi = new QGroupBox(QStringLiteral("Ricerca servizi:"), this);
+    auto* ls = new QVBoxLayout(servizi);
+    const char* didascalie[] = {"Servizio da ricercare:", "Salti di riposo", "Festività infrasettimanali"};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(QString::fromUtf8(didascalie[i]), servizi);
+        o->setObjectName(QStringLiteral("Option1"));
+        o->setProperty("Index", i);
+        option1_.append(o);
+        connect(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    }
+    option1_[0]->setChecked(true);
+    cboServizi_ = new QComboBox(servizi);
+    cboServizi_->setObjectName(QStringLiteral("cboServizi"));
+    cboServizi_->setEditable(true);
+    // The search compares letter case exactly: no completion may change what the user typed.
+    cboServizi_->setCompleter(nullptr);
+    cboServizi_->setInsertPolicy(QComboBox::NoInsert);
+    ls->addWidget(option1_[0]);
+    ls->addWidget(cboServizi_);
+    ls->addWidget(option1_[1]);
+    ls->addWidget(option1_[2]);
+    auto* cmdCerca = new QPushButton(QStringLiteral("Avvia ricerca"), servizi);
+    cmdCerca->setObjectName(QStringLiteral("cmdCerca"));
+    cmdCerca->setDefault(true);
+    connect(cmdCerca, &QPushButton::clicked, this, &Ricerca::cmdCerca_Click);
+    ls->addWidget(cmdCerca);
+
+    auto* statistiche = PannelloStatistiche(this, QStringLiteral("Statistiche ricerca:"),
+                                            {{"Numero giornate trovate:", "lblLav"},
+                                             {"Totale ore effettuate:", "lblOre"},
+                                             {"Totale ore previste:", "lblFisso"},
+                                             {"Differenza ore:", "lblDiff"},
+                                             {"pari a minuti:", "lblMin"}},
+                                            valori_);
+    for (const char* nome : {"lblOre", "lblFisso", "lblDiff"})
+        valori_.value(QString::fromUtf8(nome))->setText(QStringLiteral("0.00"));
+
+    auto* cmdExit = new QPushButton(QStringLiteral("Chiudi finestra"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* destra = new QVBoxLayout;
+    destra->addWidget(criteri);
+    destra->addWidget(servizi);
+    destra->addWidget(statistiche);
+    destra->addStretch(1);
+    destra->addWidget(cmdExit);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(destra);
+    grid_->setMinimumWidth(grid_->VisibleWidth() + 24);
+    resize(grid_->minimumWidth() + 300, 640);
+}
+
+void Ricerca::PreparaRicerca() {
+    const auto& s = Stato();
+    cboAnno_->clear();
+    cboMese_->clear();
+    for (auto it = s.ElencoAnni.rbegin(); it != s.ElencoAnni.rend(); ++it)
+        cboAnno_->addItem(QString::number(*it));
+    if (!s.Archivio.empty())
+        if (const auto data = LeggiData(Campo(s.Archivio.back(), 0)))
+            cboAnno_->setCurrentIndex(cboAnno_->findText(QString::number(static_cast<int>(data->year()))));
+    cboServizi_->clear();
+    for (const auto& servizio : s.ElencoServizi)
+        cboServizi_->addItem(Testo(servizio));
+    cboServizi_->setCurrentIndex(-1);
+    cboServizi_->setEditText(QString());
+}
+
+void Ricerca::CaricaMesiRicerca(int anno) {
+    cboMese_->clear();
+    for (const auto& voce : riepiloghi::ElencoMesiRicerca(riepiloghi::MesiDistinti(Stato().Archivio, anno)))
+        cboMese_->addItem(Testo(voce));
+    cboMese_->setCurrentIndex(0);
+}
+
+void Ricerca::Option1_Click(int index) {
+    cboServizi_->setEnabled(index == 0);
+    modo_ = index;
+}
+
+void Ricerca::cmdCerca_Click() {
+    auto& s = Stato();
+    s.AnnoSelezionato = cboAnno_->currentText().toInt();
+    s.CaricaAnno(s.AnnoSelezionato);
+    // An empty month box (no year picked from the list yet) searches the whole year, like "Tutti".
+    int mese = 0;
+    if (cboMese_->currentIndex() > 0 && cboMese_->currentText() != QStringLiteral("Tutti")) {
+        mese = cboMese_->currentIndex();
+        s.MeseSelezionato = mese;
+        s.CaricaMese(mese);
+    }
+    if (modo_ == 0 && cboServizi_->currentText().isEmpty()) {
+        Messaggio(this, QStringLiteral("Devi selezionare un servizio."), QStringLiteral("tempix timbratura"),
+                  QMessageBox::Information);
+        return;
+    }
+    Cerca(mese == 0 ? s.RigheAnno : s.RigheMese);
+    AggiornaTitolo(mese);
+    StatisticheRicerca();
+}
+
+void Ricerca::Cerca(const std::vector<std::string>& righe) {
+    const auto modo = static_cast<riepiloghi::ModoRicerca>(modo_);
+    const std::string servizio = cboServizi_->currentText().toStdString();
+    grid_->Clear();
+    grid_->SetRedraw(false);
+    for (const auto& riga : righe)
+        if (riepiloghi::RigaTrovata(riga, modo, servizio))
+            if (const auto celle = riepiloghi::CelleGiorno(riga))
+                griglia::AggiungiRiga(*grid_, *celle);
+    grid_->SetRedraw(true);
+}
+
+void Ricerca::AggiornaTitolo(int mese) {
+    setWindowTitle(Testo(riepiloghi::TitoloRicerca(Stato().AnnoSelezionato, mese,
+                                                   static_cast<riepiloghi::ModoRicerca>(modo_),
+                                                   cboServizi_->currentText().toStdString())));
+}
+
+void Ricerca::StatisticheRicerca() {
+    riepiloghi::TotaliRicerca t;
+    for (int r = 0; r < grid_->Rows(); ++r)
+        t.Aggiungi(griglia::Cella(*grid_, r, 2), griglia::Cella(*grid_, r, 3), griglia::Cella(*grid_, r, 7),
+                   griglia::Cella(*grid_, r, 8));
+    valori_.value(QStringLiteral("lblLav"))->setText(QString::number(t.giorni));
+    valori_.value(QStringLiteral("lblOre"))->setText(Testo(FormattaMinuti(t.lavorati)));
+    valori_.value(QStringLiteral("lblFisso"))->setText(Testo(FormattaMinuti(t.previsti)));
+    valori_.value(QStringLiteral("lblDiff"))->setText(Testo(FormattaMinuti(t.differenza)));
+    valori_.value(QStringLiteral("lblMin"))->setText(QString::number(t.differenza));
+}
+
+void Ricerca::closeEvent(QCloseEvent* event) {
+    if (!chiusa_) {
+        chiusa_ = true;
+        Finestre::MostraMenu();
+    }
+    event->accept();
+}
+
+} // namespace tempix

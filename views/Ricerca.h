@@ -1,0 +1,47 @@
+#pragma once
+// The search: the days of a year, or of one month of it, that were worked in
+// one service, were skipped rest days, or fell on a weekday holiday.
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+namespace tempix {
+
+class ListGrid;
+
+class Ricerca : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Ricerca(QWidget* parent = nullptr);
+
+    ListGrid* Griglia() const { return grid_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ImpostaFinestra();
+    void PreparaRicerca();
+    void CaricaMesiRicerca(int anno);
+    void Option1_Click(int index);
+    void cmdCerca_Click();
+    void Cerca(const std::vector<std::string>& righe);
+    void AggiornaTitolo(int mese);
+    void StatisticheRicerca();
+
+    ListGrid* grid_ = nullptr;
+    QComboBox* cboAnno_ = nullptr;
+    QComboBox* cboMese_ = nullptr;
+    QComboBox* cboServizi_ = nullptr;
+    QList<QRadioButton*> option1_;
+    QHash<QString, QLabel*> valori_;
+    int modo_ = 0;
+    bool chiusa_ = false;
+};
+
+} // namespace tempix
