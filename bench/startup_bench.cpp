@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
@@ -68,12 +69,19 @@ struct Cartella {
     }
 };
 
+// WM_NAME whatever its type: Qt stores it as UTF8_STRING, which XFetchName ignores.
 std::string Titolo(Display* d, Window w) {
-    char* nome = nullptr;
+    Atom tipo = None;
+    int formato = 0;
+    unsigned long n = 0, resto = 0;
+    unsigned char* dati = nullptr;
     std::string r;
-    if (XFetchName(d, w, &nome) && nome) {
-        r = nome;
-        XFree(nome);
+    if (XGetWindowProperty(d, w, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &tipo, &formato, &n, &resto, &dati) ==
+            Success &&
+        dati) {
+        if (formato == 8)
+            r.assign(reinterpret_cast<const char*>(dati), n);
+        XFree(dati);
     }
     return r;
 }

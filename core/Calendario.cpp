@@ -17,19 +17,6 @@ std::optional<Data> oggiFissato;
 
 char Minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Reads between `minimo` and `massimo` decimal digits.
-bool Numero(std::string_view testo, std::size_t minimo, std::size_t massimo, int& valore) {
-    if (testo.size() < minimo || testo.size() > massimo)
-        return false;
-    valore = 0;
-    for (const char c : testo) {
-        if (c < '0' || c > '9')
-            return false;
-        valore = valore * 10 + (c - '0');
-    }
-    return true;
-}
-
 void Cifre(std::string& out, int n, int quante) {
     char buf[4];
     for (int i = quante - 1; i >= 0; --i) {
@@ -90,20 +77,35 @@ int MeseDaNome(std::string_view nome) {
 }
 
 std::optional<Data> LeggiData(std::string_view testo) {
-    const auto p1 = testo.find('/');
-    if (p1 == std::string_view::npos)
+    // Checked by position ("d/m/yyyy" to "dd/mm/yyyy"): every line of the
+    // archive passes through here when it is read.
+    const std::size_t n = testo.size();
+    const char* p = testo.data();
+    if (n < 8 || n > 10 || p[n - 5] != '/')
         return std::nullopt;
-    const auto p2 = testo.find('/', p1 + 1);
-    if (p2 == std::string_view::npos)
+    const std::size_t barra = p[1] == '/' ? 1 : (p[2] == '/' ? 2 : 0);
+    const std::size_t cifreMese = n - 5 - barra - 1;
+    if (barra == 0 || cifreMese < 1 || cifreMese > 2)
         return std::nullopt;
-    int g, m, a;
-    if (!Numero(testo.substr(0, p1), 1, 2, g) || !Numero(testo.substr(p1 + 1, p2 - p1 - 1), 1, 2, m) ||
-        !Numero(testo.substr(p2 + 1), 4, 4, a) || a < 1)
+    for (std::size_t i = 0; i < n; ++i)
+        if (i != barra && i != n - 5 && (p[i] < '0' || p[i] > '9'))
+            return std::nullopt;
+    auto numero = [p](std::size_t da, std::size_t a) {
+        int v = 0;
+        for (std::size_t i = da; i < a; ++i)
+            v = v * 10 + (p[i] - '0');
+        return v;
+    };
+    const int g = numero(0, barra);
+    const int m = numero(barra + 1, n - 5);
+    const int a = numero(n - 4, n);
+    if (a < 1 || m < 1 || m > 12 || g < 1)
         return std::nullopt;
-    const Data data{year{a}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(g)}};
-    if (!data.ok())
+    static constexpr int giorni[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool bisestile = (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+    if (g > giorni[m - 1] || (m == 2 && g == 29 && !bisestile))
         return std::nullopt;
-    return data;
+    return Data{year{a}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(g)}};
 }
 
 bool DataValida(std::string_view testo) {

@@ -5,18 +5,6 @@
 #include "core/Riga.h"
 
 namespace tempix {
-namespace {
-
-// Table lines carry the index as a seventh field, archive lines do not.
-std::optional<RigaArchivio> LeggiQualsiasi(std::string_view riga) {
-    std::size_t campi = 1;
-    for (const char c : riga)
-        campi += c == ';';
-    return campi == 7 ? LeggiRigaTabella(riga) : LeggiRiga(riga);
-}
-
-} // namespace
-
 TipoGiorno ClassificaServizio(std::string_view servizio) {
     if (servizio == "Riposo")
         return TipoGiorno::Riposo;
@@ -41,7 +29,7 @@ ContatoriGiorni ContaGiorni(const std::vector<std::string>& righe) {
     std::string_view precedente;
     bool primo = true;
     for (const auto& testo : righe) {
-        const auto riga = LeggiQualsiasi(testo);
+        const auto riga = LeggiRigaQualsiasi(testo);
         if (!riga)
             continue;
         ++righeValide;
@@ -93,7 +81,7 @@ ContatoriGiorni ContaGiorni(const std::vector<std::string>& righe) {
 TurniMese ContaTurni(const std::vector<std::string>& righe) {
     TurniMese t;
     for (const auto& testo : righe) {
-        const auto riga = LeggiQualsiasi(testo);
+        const auto riga = LeggiRigaQualsiasi(testo);
         if (!riga || riga->entrata == Ora{})
             continue;
         const int h = riga->entrata.ore;

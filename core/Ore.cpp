@@ -7,36 +7,26 @@ namespace {
 
 bool Cifra(char c) { return c >= '0' && c <= '9'; }
 
-// Reads between `minimo` and `massimo` decimal digits into `valore`.
-bool LeggiNumero(std::string_view testo, std::size_t minimo, std::size_t massimo, int& valore) {
-    if (testo.size() < minimo || testo.size() > massimo)
-        return false;
-    valore = 0;
-    for (const char c : testo) {
-        if (!Cifra(c))
-            return false;
-        valore = valore * 10 + (c - '0');
-    }
-    return true;
-}
+int Due(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
 
 Ora LeggiOraOZero(std::string_view testo) { return LeggiOra(testo).value_or(Ora{}); }
 
 } // namespace
 
 std::optional<Ora> LeggiOra(std::string_view testo) {
-    if (testo == "0")
-        return Ora{};
-    const auto p1 = testo.find('.');
-    if (p1 == std::string_view::npos)
+    // Fixed shapes "0", "h.nn.ss" and "hh.nn.ss": checked by position, as
+    // every line of the archive passes through here when it is read.
+    const std::size_t n = testo.size();
+    const char* p = testo.data();
+    if (n == 1)
+        return p[0] == '0' ? std::optional<Ora>(Ora{}) : std::nullopt;
+    if (n != 7 && n != 8)
         return std::nullopt;
-    const auto p2 = testo.find('.', p1 + 1);
-    if (p2 == std::string_view::npos)
+    const std::size_t h = n - 6; // digits of the hour
+    if (p[h] != '.' || p[h + 3] != '.' || !Cifra(p[0]) || !Cifra(p[h - 1]) || !Cifra(p[h + 1]) || !Cifra(p[h + 2]) ||
+        !Cifra(p[h + 4]) || !Cifra(p[h + 5]))
         return std::nullopt;
-    Ora ora;
-    if (!LeggiNumero(testo.substr(0, p1), 1, 2, ora.ore) || !LeggiNumero(testo.substr(p1 + 1, p2 - p1 - 1), 2, 2, ora.minuti) ||
-        !LeggiNumero(testo.substr(p2 + 1), 2, 2, ora.secondi))
-        return std::nullopt;
+    Ora ora{h == 2 ? Due(p) : p[0] - '0', Due(p + h + 1), Due(p + h + 4)};
     if (ora.ore > 23 || ora.minuti > 59 || ora.secondi > 59)
         return std::nullopt;
     return ora;

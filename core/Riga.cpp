@@ -3,47 +3,74 @@
 #include "core/Cp1252.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace tempix {
 namespace {
 
-// Checks the line and fills `riga` when given; the reason only on failure.
-Esito Analizza(std::string_view testo, RigaArchivio* riga, bool conIndice) {
-    if (conIndice) {
-        // Year and month tables carry the Archivio index as a seventh field.
-        const auto ultimo = testo.rfind(';');
-        if (ultimo == std::string_view::npos)
-            return Esito::Fallito("La riga non ha l'indice dell'archivio.");
-        testo = testo.substr(0, ultimo);
+enum class Difetto { Nessuno, SenzaIndice, TroppiCampi, PochiCampi, Data, Ora, Salto, Servizio };
+
+struct Analisi {
+    Difetto difetto = Difetto::Nessuno;
+    std::string_view campo; // the field at fault
+};
+
+// The common case, plain ASCII text, decided without building any text.
+bool ServizioAccettabile(std::string_view servizio) {
+    for (const char c : servizio) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80)
+            return ValidaServizio(servizio).ok;
+        if (u < 0x20 || u == 0x7F || u == ';')
+            return false;
     }
-    std::string_view campi[6];
+    return true;
+}
+
+// Checks the line and fills `riga` when given. Allocates nothing unless
+// `riga` is filled: every line of the archive passes through here when read.
+enum class Indice { Assente, Presente, Facoltativo };
+
+Analisi Esamina(std::string_view testo, RigaArchivio* riga, Indice indice) {
+    // Year and month tables carry the Archivio index as a seventh field.
+    const std::size_t massimo = indice == Indice::Assente ? 6 : 7;
+    std::string_view campi[7];
     std::size_t n = 0;
-    std::size_t inizio = 0;
+    const char* inizio = testo.data();
+    const char* const fine = inizio + testo.size();
     for (;;) {
-        const auto fine = testo.find(';', inizio);
-        if (n == 6)
-            return Esito::Fallito("La riga ha più di sei campi separati da \";\".");
-        campi[n++] = testo.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
-        if (fine == std::string_view::npos)
+        const auto* separatore =
+            static_cast<const char*>(std::memchr(inizio, ';', static_cast<std::size_t>(fine - inizio)));
+        const char* termine = separatore ? separatore : fine;
+        campi[n++] = std::string_view(inizio, static_cast<std::size_t>(termine - inizio));
+        if (!separatore)
             break;
-        inizio = fine + 1;
+        if (n == massimo)
+            return {Difetto::TroppiCampi, testo};
+        inizio = separatore + 1;
+    }
+    if (n == 7) {
+        if (campi[6].empty() || campi[6].find_first_not_of("0123456789") != std::string_view::npos)
+            return {Difetto::SenzaIndice, testo};
+    } else if (indice == Indice::Presente) {
+        return {Difetto::SenzaIndice, testo};
     }
     if (n < 6)
-        return Esito::Fallito("La riga ha meno di sei campi separati da \";\".");
+        return {Difetto::PochiCampi, testo};
     const auto data = LeggiData(campi[0]);
     if (!data)
-        return Esito::Fallito("La data \"" + std::string(campi[0]) + "\" non è valida.");
+        return {Difetto::Data, campi[0]};
     std::optional<Ora> ore[3];
     const std::size_t posizioni[3] = {1, 2, 5};
     for (int i = 0; i < 3; ++i) {
         ore[i] = LeggiOra(campi[posizioni[i]]);
         if (!ore[i])
-            return Esito::Fallito("L'orario \"" + std::string(campi[posizioni[i]]) + "\" non è valido.");
+            return {Difetto::Ora, campi[posizioni[i]]};
     }
     if (campi[3] != "0" && campi[3] != "1")
-        return Esito::Fallito("Il salto di riposo deve valere 0 oppure 1.");
-    if (auto esito = ValidaServizio(campi[4]); !esito)
-        return esito;
+        return {Difetto::Salto, campi[3]};
+    if (!ServizioAccettabile(campi[4]))
+        return {Difetto::Servizio, campi[4]};
     if (riga) {
         riga->data = *data;
         riga->entrata = *ore[0];
@@ -51,6 +78,29 @@ Esito Analizza(std::string_view testo, RigaArchivio* riga, bool conIndice) {
         riga->salto = campi[3] == "1";
         riga->servizio = std::string(campi[4]);
         riga->fisso = *ore[2];
+    }
+    return {};
+}
+
+Esito Motivo(const Analisi& analisi) {
+    const std::string campo(analisi.campo);
+    switch (analisi.difetto) {
+    case Difetto::Nessuno:
+        return Esito::Riuscito();
+    case Difetto::SenzaIndice:
+        return Esito::Fallito("La riga non ha l'indice dell'archivio.");
+    case Difetto::TroppiCampi:
+        return Esito::Fallito("La riga ha più di sei campi separati da \";\".");
+    case Difetto::PochiCampi:
+        return Esito::Fallito("La riga ha meno di sei campi separati da \";\".");
+    case Difetto::Data:
+        return Esito::Fallito("La data \"" + campo + "\" non è valida.");
+    case Difetto::Ora:
+        return Esito::Fallito("L'orario \"" + campo + "\" non è valido.");
+    case Difetto::Salto:
+        return Esito::Fallito("Il salto di riposo deve valere 0 oppure 1.");
+    case Difetto::Servizio:
+        return ValidaServizio(analisi.campo);
     }
     return Esito::Riuscito();
 }
@@ -94,14 +144,21 @@ int IndiceRiga(std::string_view rigaTabella) {
 
 std::optional<RigaArchivio> LeggiRiga(std::string_view riga) {
     RigaArchivio risultato;
-    if (!Analizza(riga, &risultato, false))
+    if (Esamina(riga, &risultato, Indice::Assente).difetto != Difetto::Nessuno)
         return std::nullopt;
     return risultato;
 }
 
 std::optional<RigaArchivio> LeggiRigaTabella(std::string_view riga) {
     RigaArchivio risultato;
-    if (!Analizza(riga, &risultato, true))
+    if (Esamina(riga, &risultato, Indice::Presente).difetto != Difetto::Nessuno)
+        return std::nullopt;
+    return risultato;
+}
+
+std::optional<RigaArchivio> LeggiRigaQualsiasi(std::string_view riga) {
+    RigaArchivio risultato;
+    if (Esamina(riga, &risultato, Indice::Facoltativo).difetto != Difetto::Nessuno)
         return std::nullopt;
     return risultato;
 }
@@ -134,7 +191,9 @@ Esito ValidaServizio(std::string_view servizio) {
     return Esito::Riuscito();
 }
 
-Esito ValidaRiga(std::string_view riga) { return Analizza(riga, nullptr, false); }
+Esito ValidaRiga(std::string_view riga) { return Motivo(Esamina(riga, nullptr, Indice::Assente)); }
+
+bool RigaValida(std::string_view riga) { return Esamina(riga, nullptr, Indice::Assente).difetto == Difetto::Nessuno; }
 
 std::string ComponiRiga(std::string_view data, std::string_view entrata, std::string_view uscita, bool salto,
                         std::string_view servizio, std::string_view fisso) {

@@ -38,6 +38,8 @@ std::optional<RigaArchivio> LeggiRiga(std::string_view riga);
 
 // The same for a line of RigheAnno or RigheMese (six fields and the index).
 std::optional<RigaArchivio> LeggiRigaTabella(std::string_view riga);
+// Either of the two.
+std::optional<RigaArchivio> LeggiRigaQualsiasi(std::string_view riga);
 
 // Refuses a service text that holds ";", a line break or another control
 // character, or a character Windows-1252 cannot hold (or is not valid UTF-8);
@@ -46,6 +48,8 @@ Esito ValidaServizio(std::string_view servizio);
 
 // Checks a whole line before it is written; the reason is ready to show.
 Esito ValidaRiga(std::string_view riga);
+// The same check without the reason.
+bool RigaValida(std::string_view riga);
 
 // Builds the stored line from the entry-form texts: date "dd/mm/yyyy",
 // times "hh.nn.ss" (stored as by NormalizzaOra), the skipped-rest flag, the

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -102,44 +103,81 @@ template <typename F> void PerOgniRiga(std::string_view testo, F&& fare) {
 }
 
 // The UTF-8 text of a file line when it is a valid archive line.
-std::optional<std::string> RigaValida(std::string_view byte) {
-    bool ascii = true;
-    for (const char c : byte) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == 0)
-            return std::nullopt;
-        ascii = ascii && u < 0x80;
+bool SoloAscii(std::string_view byte) {
+    std::size_t i = 0;
+    std::uint64_t alti = 0;
+    for (; i + 8 <= byte.size(); i += 8) {
+        std::uint64_t blocco;
+        std::memcpy(&blocco, byte.data() + i, 8);
+        alti |= blocco;
     }
-    if (ascii) {
-        if (!ValidaRiga(byte))
+    for (; i < byte.size(); ++i)
+        alti |= static_cast<unsigned char>(byte[i]);
+    return (alti & 0x8080808080808080ULL) == 0;
+}
+
+// The UTF-8 text of a file line when it is a valid archive line. A NUL or
+// any other control byte fails the field checks, so it never gets in.
+std::optional<std::string> RigaDaFile(std::string_view byte) {
+    if (SoloAscii(byte)) {
+        if (!RigaValida(byte))
             return std::nullopt;
         return std::string(byte);
     }
     auto testo = Cp1252ToUtf8(byte);
-    if (!testo || !ValidaRiga(*testo))
+    if (!testo || !RigaValida(*testo))
         return std::nullopt;
     return testo;
 }
 
-bool Cifra(char c) { return c >= '0' && c <= '9'; }
+bool Cifra(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// Year and month of a line's date field, read without allocating: the views
-// call this for every line of the archive many times over.
-bool AnnoMese(std::string_view riga, int& anno, int& mese) {
-    std::size_t p = 0;
+// Where the date field of a line ends (8 to 10 characters, then ";" or the
+// end), read by position: the views run this for every archive line, once
+// per year shown. 0 when the field cannot be a date.
+std::size_t FineData(std::string_view riga) {
+    const char* p = riga.data();
     const std::size_t n = riga.size();
-    auto numero = [&](std::size_t minimo, std::size_t massimo, int& valore) {
-        const std::size_t inizio = p;
-        valore = 0;
-        while (p < n && Cifra(riga[p]) && p - inizio < massimo)
-            valore = valore * 10 + (riga[p++] - '0');
-        return p - inizio >= minimo;
-    };
-    int giorno;
-    if (!numero(1, 2, giorno) || p >= n || riga[p++] != '/' || !numero(1, 2, mese) || p >= n || riga[p++] != '/' ||
-        !numero(4, 4, anno))
+    auto termina = [p, n](std::size_t i) { return i == n || (i < n && p[i] == ';'); };
+    const std::size_t q = n < 8 ? 0 : termina(8) ? 8 : termina(9) ? 9 : termina(10) ? 10 : 0;
+    if (q == 0 || p[q - 5] != '/' || !Cifra(p[q - 4]) || !Cifra(p[q - 3]) || !Cifra(p[q - 2]) || !Cifra(p[q - 1]) ||
+        !Cifra(p[q - 6]))
+        return 0;
+    return q;
+}
+
+// The four digits of a year, to compare with the date field without parsing it.
+struct CifreAnno {
+    char c[4];
+    explicit CifreAnno(int anno)
+        : c{static_cast<char>('0' + anno / 1000 % 10), static_cast<char>('0' + anno / 100 % 10),
+            static_cast<char>('0' + anno / 10 % 10), static_cast<char>('0' + anno % 10)} {}
+};
+
+// The year digits matching are enough: a line of Archivio has a valid date.
+inline bool DellAnno(std::string_view riga, const CifreAnno& anno) {
+    const char* p = riga.data();
+    const std::size_t n = riga.size();
+    if (n < 8)
         return false;
-    return p == n || riga[p] == ';';
+    const std::size_t q = (n == 8 || p[8] == ';') ? 8 : (n == 9 || p[9] == ';') ? 9 : (n == 10 || p[10] == ';') ? 10 : 0;
+    return q != 0 && p[q - 5] == '/' && std::memcmp(p + q - 4, anno.c, 4) == 0;
+}
+
+bool AnnoMese(std::string_view riga, int& anno, int& mese) {
+    const std::size_t q = FineData(riga);
+    if (q == 0)
+        return false;
+    const char* p = riga.data();
+    anno = (p[q - 4] - '0') * 1000 + (p[q - 3] - '0') * 100 + (p[q - 2] - '0') * 10 + (p[q - 1] - '0');
+    if (p[q - 7] == '/') {
+        mese = p[q - 6] - '0';
+        return true;
+    }
+    if (q < 9 || !Cifra(p[q - 7]) || p[q - 8] != '/')
+        return false;
+    mese = (p[q - 7] - '0') * 10 + (p[q - 6] - '0');
+    return true;
 }
 
 int ChiaveOrdinamento(const Data& d) {
@@ -167,9 +205,13 @@ Esito StatoArchivio::CaricaArchivio() {
                               letto.motivo.substr(letto.motivo.rfind(": ") + 2));
     }
     illeggibile_ = false;
-    Archivio.reserve(static_cast<std::size_t>(std::count(contenuto.begin(), contenuto.end(), '\n')) + 1);
+    std::size_t righe = 1;
+    for (const char* p = contenuto.data(), *fine = p + contenuto.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fine - p)))) != nullptr; ++p)
+        ++righe;
+    Archivio.reserve(righe);
     PerOgniRiga(contenuto, [&](std::string_view byte, std::size_t numero) {
-        if (auto riga = RigaValida(byte))
+        if (auto riga = RigaDaFile(byte))
             Archivio.push_back(std::move(*riga));
         else
             RigheDanneggiate.push_back({numero, std::string(byte)});
@@ -207,11 +249,11 @@ Esito StatoArchivio::SalvaArchivio() {
     voci.reserve(Archivio.size());
     std::size_t dimensione = 0;
     for (std::size_t i = 0; i < Archivio.size(); ++i) {
-        const auto letta = LeggiRiga(Archivio[i]);
-        if (!letta)
+        const auto data = RigaValida(Archivio[i]) ? LeggiData(Campo(Archivio[i], 0)) : std::nullopt;
+        if (!data)
             return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) + " non è valida. " +
                                   ValidaRiga(Archivio[i]).motivo);
-        voci.push_back({ChiaveOrdinamento(letta->data), i});
+        voci.push_back({ChiaveOrdinamento(*data), i});
         dimensione += Archivio[i].size() + 2;
     }
     // Stable, so the two halves of a split day keep the order they were written in.
@@ -219,7 +261,13 @@ Esito StatoArchivio::SalvaArchivio() {
     std::string contenuto;
     contenuto.reserve(dimensione + 64);
     for (const auto& voce : voci) {
-        const auto byte = Utf8ToCp1252(Archivio[voce.indice]);
+        const std::string& riga = Archivio[voce.indice];
+        if (SoloAscii(riga)) {
+            contenuto += riga;
+            contenuto += "\r\n";
+            continue;
+        }
+        const auto byte = Utf8ToCp1252(riga);
         if (!byte)
             return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(voce.indice + 1) +
                                   " contiene caratteri che l'archivio non può registrare.");
@@ -330,9 +378,11 @@ std::optional<Data> StatoArchivio::GiornoSuccessivo() const {
 
 void StatoArchivio::CaricaAnno(int anno) {
     RigheAnno.clear();
+    if (anno < 1 || anno > 9999)
+        return;
+    const CifreAnno cifre(anno);
     for (std::size_t i = 0; i < Archivio.size(); ++i) {
-        int a, m;
-        if (!AnnoMese(Archivio[i], a, m) || a != anno)
+        if (!DellAnno(Archivio[i], cifre))
             continue;
         std::string riga;
         riga.reserve(Archivio[i].size() + 7);
@@ -421,7 +471,7 @@ bool StatoArchivio::ArchivioPresente() const {
         return false;
     bool trovata = false;
     PerOgniRiga(contenuto, [&](std::string_view byte, std::size_t) {
-        trovata = RigaValida(byte).has_value();
+        trovata = RigaDaFile(byte).has_value();
         return !trovata;
     });
     return trovata;
@@ -454,9 +504,11 @@ void StatoArchivio::ContaTurniMese() { Turni = ContaTurni(RigheMese); }
 
 long long StatoArchivio::DiffAnno(int anno) const {
     long long totale = 0;
+    if (anno < 1 || anno > 9999)
+        return 0;
+    const CifreAnno cifre(anno);
     for (const auto& riga : Archivio) {
-        int a, m;
-        if (!AnnoMese(riga, a, m) || a != anno)
+        if (!DellAnno(riga, cifre))
             continue;
         const auto campi = DividiCampi(riga);
         if (campi.size() < 6)
