@@ -66,8 +66,8 @@ std::optional<BmpImage> ReadBMP(std::string_view fileName, std::int32_t colorSpa
     const std::uint32_t compression = U32(b, 30);
     const std::uint32_t coloursUsed = U32(b, 46);
     // Smaller (OS/2) headers have another layout; a negative height is a top-down file.
-    if (headerSize < kInfoHeaderSize || headerSize > b.size() - kFileHeaderSize || width <= 0 || height <= 0 || compression != 0 ||
-        (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24)) {
+    if (headerSize < kInfoHeaderSize || headerSize > b.size() - kFileHeaderSize || width <= 0 || height <= 0 ||
+        compression != 0 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24)) {
         return std::nullopt;
     }
 

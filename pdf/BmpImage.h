@@ -10,9 +10,9 @@ namespace tempix {
 struct BmpImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::uint8_t bitsPerPixel = 0;      // 1, 4, 8 or 24
-    std::vector<std::uint8_t> pixels;   // rows bottom first, row padding dropped
-    std::vector<std::uint8_t> palette;  // indexed images: R, G, B per entry, or one grey byte per entry
+    std::uint8_t bitsPerPixel = 0;     // 1, 4, 8 or 24
+    std::vector<std::uint8_t> pixels;  // rows bottom first, row padding dropped
+    std::vector<std::uint8_t> palette; // indexed images: R, G, B per entry, or one grey byte per entry
 };
 
 // Grey value of a colour: 0.33 R + 0.59 G + 0.11 B rounded, at most 255.

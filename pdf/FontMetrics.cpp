@@ -106,7 +106,7 @@ FontMetrics LoadMetrics(std::string_view fontName, std::int32_t style) {
         m.baseName = "TimesNewRoman";
         m.firstChar = 32;
         const std::array<std::int16_t, 224>* tables[4] = {&fontwidths::kTimesRegular, &fontwidths::kTimesBold,
-                                                           &fontwidths::kTimesItalic, &fontwidths::kTimesBoldItalic};
+                                                          &fontwidths::kTimesItalic, &fontwidths::kTimesBoldItalic};
         CopyTable(m, *tables[s]);
         data = &kTimes[s];
         break;

@@ -9,10 +9,10 @@
 namespace tempix {
 
 struct FontMetrics {
-    std::string baseName;        // family name plus style suffix, e.g. "TimesNewRoman,Bold"
-    std::uint8_t firstChar = 32; // first code with a table width
-    std::uint8_t lastChar = 255; // last code with a table width
-    std::string descriptor;      // body of the font descriptor
+    std::string baseName;                   // family name plus style suffix, e.g. "TimesNewRoman,Bold"
+    std::uint8_t firstChar = 32;            // first code with a table width
+    std::uint8_t lastChar = 255;            // last code with a table width
+    std::string descriptor;                 // body of the font descriptor
     std::array<std::int32_t, 256> widths{}; // widths[c] for firstChar <= c <= lastChar
     std::int32_t missingWidth = 0;          // width of the codes outside the table
 

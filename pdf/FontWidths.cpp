@@ -3,6 +3,7 @@
 // table's first code to 255.
 #include "pdf/FontWidths.h"
 
+// clang-format off
 namespace tempix::fontwidths {
 
 const std::array<std::int16_t, 224> kTimesRegular = {
@@ -126,3 +127,4 @@ const std::array<std::int16_t, 226> kSymbol = {
 };
 
 } // namespace tempix::fontwidths
+// clang-format on

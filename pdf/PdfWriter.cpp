@@ -192,8 +192,8 @@ std::string CreationDate() {
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour, local.tm_min, local.tm_sec);
     return text;
 }
 
@@ -853,8 +853,8 @@ void PdfWriter::DrawCircle(float x, float y, float Ray, std::int32_t Options) {
     PaintPath(Options);
 }
 
-bool PdfWriter::Arc(float x, float y, float Ray, float StartAngle, float EndAngle, float Ratio, bool& Pie,
-                    float Rotate, std::int16_t Quality, std::int32_t Options) {
+bool PdfWriter::Arc(float x, float y, float Ray, float StartAngle, float EndAngle, float Ratio, bool& Pie, float Rotate,
+                    std::int16_t Quality, std::int32_t Options) {
     return ArcImpl(x, y, Ray, StartAngle, EndAngle, Ratio, Pie, Rotate, Quality, Options);
 }
 
@@ -906,8 +906,8 @@ void PdfWriter::DrawText(float& x, float y, std::string_view strTemp, std::strin
     DrawTextImpl(x, y, strTemp, FontName, Fontsize, Align, Rotate);
 }
 
-void PdfWriter::DrawText(const float& x, float y, std::string_view strTemp, std::string_view FontName,
-                         float Fontsize, std::int32_t Align, float Rotate) {
+void PdfWriter::DrawText(const float& x, float y, std::string_view strTemp, std::string_view FontName, float Fontsize,
+                         std::int32_t Align, float Rotate) {
     float left = x;
     DrawTextImpl(left, y, strTemp, FontName, Fontsize, Align, Rotate);
 }
@@ -1141,8 +1141,8 @@ std::uint64_t PdfWriter::StreamDataLength(std::span<const std::uint8_t> data) co
 }
 
 bool PdfWriter::LoadImgFromArray(std::string_view Name, std::span<const std::uint8_t> ImgBuf,
-                                 std::span<const std::uint8_t> ImgColor, std::int32_t ImgWidth,
-                                 std::int32_t ImgHeight, std::uint8_t ImgBPP, std::int32_t ColorSpace) {
+                                 std::span<const std::uint8_t> ImgColor, std::int32_t ImgWidth, std::int32_t ImgHeight,
+                                 std::uint8_t ImgBPP, std::int32_t ColorSpace) {
     if (ImgBPP != 1 && ImgBPP != 4 && ImgBPP != 8 && ImgBPP != 24) {
         return false;
     }

@@ -85,8 +85,8 @@ public:
     // nothing is written and the result is false. Fill (bit 4) forces Pie to true.
     bool Arc(float x, float y, float Ray, float StartAngle, float EndAngle, float Ratio, bool& Pie, float Rotate,
              std::int16_t Quality, std::int32_t Options);
-    bool Arc(float x, float y, float Ray, float StartAngle, float EndAngle, float Ratio, const bool& Pie,
-             float Rotate, std::int16_t Quality, std::int32_t Options);
+    bool Arc(float x, float y, float Ray, float StartAngle, float EndAngle, float Ratio, const bool& Pie, float Rotate,
+             std::int16_t Quality, std::int32_t Options);
 
     // --- Text. Align 1: x is the right end, 2: x is the centre, otherwise the left end; the adjusted x is
     // handed back. Rotate in degrees, counter-clockwise. Fontsize in points.

@@ -76,14 +76,10 @@ TEST(PdfContent, PathOptionsPaintAsTheBitsSay) {
         std::int32_t options;
         std::string lines;
     } cases[] = {
-        {0, Join({"1 2 l"})},
-        {1, Join({"1 2 l", "S"})},
-        {2, Join({"1 2 l", "h"})},
-        {3, Join({"1 2 l", "h", "S"})},
-        {4, Join({"1 2 l", "f"})},
-        {5, Join({"1 2 l", "B"})},
-        {6, Join({"1 2 l", "f"})},
-        {7, Join({"1 2 l", "b"})},
+        {0, Join({"1 2 l"})},       {1, Join({"1 2 l", "S"})},
+        {2, Join({"1 2 l", "h"})},  {3, Join({"1 2 l", "h", "S"})},
+        {4, Join({"1 2 l", "f"})},  {5, Join({"1 2 l", "B"})},
+        {6, Join({"1 2 l", "f"})},  {7, Join({"1 2 l", "b"})},
         {15, Join({"1 2 l", "b"})}, // only the three low bits count
     };
     for (const auto& c : cases) {
@@ -99,17 +95,15 @@ TEST(PdfContent, PathOptionsPaintAsTheBitsSay) {
 }
 
 TEST(PdfContent, RectanglesPlainAndRounded) {
-    EXPECT_EQ(PageContent([](PdfWriter& p) { p.Rectangle(1, 2, 3, 4, 5); }, 1),
-              Join({"n", "72 144 216 288 re", "B"}));
+    EXPECT_EQ(PageContent([](PdfWriter& p) { p.Rectangle(1, 2, 3, 4, 5); }, 1), Join({"n", "72 144 216 288 re", "B"}));
     EXPECT_EQ(PageContent([](PdfWriter& p) { p.Rectangle(1, 2, 3, 4, 0, 0.0f); }), Join({"n", "1 2 3 4 re"}));
 
     // A radius larger than half the height is clipped to it, and the caller sees the clipped radius.
     float ray = 50;
     const std::string rounded = PageContent([&](PdfWriter& p) { p.Rectangle(0, 0, 100, 20, 1, ray); });
     EXPECT_EQ(ray, 10.0f);
-    EXPECT_EQ(rounded, Join({"n", "10 0 m", "90 0 l", "95.5 0 100 4.5 100 10 c", "100 10 l",
-                             "100 15.5 95.5 20 90 20 c", "10 20 l", "4.5 20 0 15.5 0 10 c", "0 10 l",
-                             "0 4.5 4.5 0 10 0 c", "S"}));
+    EXPECT_EQ(rounded, Join({"n", "10 0 m", "90 0 l", "95.5 0 100 4.5 100 10 c", "100 10 l", "100 15.5 95.5 20 90 20 c",
+                             "10 20 l", "4.5 20 0 15.5 0 10 c", "0 10 l", "0 4.5 4.5 0 10 0 c", "S"}));
 
     // Clipped to half the width first, then to half the height.
     ray = 30;

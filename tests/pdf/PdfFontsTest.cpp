@@ -30,9 +30,7 @@ protected:
         }
     }
 
-    static std::string Name(int family, int style) {
-        return "F" + std::to_string(family) + std::to_string(style);
-    }
+    static std::string Name(int family, int style) { return "F" + std::to_string(family) + std::to_string(style); }
 
     std::string Finish() {
         EXPECT_TRUE(pdf_.ClosePDFFile()) << pdf_.ErrorText();
@@ -219,9 +217,9 @@ TEST(PdfFonts, LengthMeasuresWinAnsiCodesWithSpacingAndUnits) {
         const char* font;
         float expected;
     } cases[] = {
-        {"          ", "Fnt1", 25},         // ten spaces at 10 points
+        {"          ", "Fnt1", 25}, // ten spaces at 10 points
         {"", "Fnt1", 0},
-        {"Ore", "fnt1", 14.99f},             // the font name's case does not matter
+        {"Ore", "fnt1", 14.99f}, // the font name's case does not matter
         {"Ore", "FNT1", 14.99f},
         {"Ore", "Fnt4", 0},                  // a font without metrics
         {"Ore", "Fnt9", 0},                  // a font never loaded

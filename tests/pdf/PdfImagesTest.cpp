@@ -50,7 +50,7 @@ TEST(PdfAscii85, Cases) {
         std::string text;
     } cases[] = {
         {{}, "~>"},
-        {{0}, "!!~>"},             // a partial group never becomes "z"
+        {{0}, "!!~>"}, // a partial group never becomes "z"
         {{0, 0, 0, 0}, "z~>"},
         {{0, 0, 0, 0, 1}, "z!<~>"},
         {{0, 0, 0}, "!!!!~>"},
@@ -68,9 +68,8 @@ TEST(PdfAscii85, Cases) {
 TEST(PdfImages, RawImageAndLengthObject) {
     TempFolder folder;
     const Bytes pixels = {1, 2, 3, 0, 13, 10, '(', ')', '\\'};
-    const std::string doc = Document(folder, [&](PdfWriter& pdf) {
-        EXPECT_TRUE(pdf.LoadImgFromArray("Im1", pixels, {}, 3, 1, 24, 0));
-    });
+    const std::string doc =
+        Document(folder, [&](PdfWriter& pdf) { EXPECT_TRUE(pdf.LoadImgFromArray("Im1", pixels, {}, 3, 1, 24, 0)); });
     EXPECT_NE(doc.find("5 0 obj\r\n<<\r/Type /XObject\r/Subtype /Image\r/Name /Im1\r/Width 3\r/Height 1\r\n"
                        "/BitsPerComponent 8\r/ColorSpace /DeviceRGB\r/Length 6 0 R\r\n>>\rstream\r\n" +
                        AsText(pixels) + "\rendstream\r\nendobj\r\n6 0 obj\r\n9\r\nendobj\r\n4 0 obj\r\n"),
@@ -83,9 +82,8 @@ TEST(PdfImages, IndexedImagesCarryTheirPalette) {
     TempFolder folder;
     const Bytes pixels = {0x0F, 0xF0};
     const Bytes palette = {0, 255};
-    const std::string doc = Document(folder, [&](PdfWriter& pdf) {
-        EXPECT_TRUE(pdf.LoadImgFromArray("Logo", pixels, palette, 8, 2, 1, 1));
-    });
+    const std::string doc = Document(
+        folder, [&](PdfWriter& pdf) { EXPECT_TRUE(pdf.LoadImgFromArray("Logo", pixels, palette, 8, 2, 1, 1)); });
     EXPECT_NE(doc.find("/Name /Logo\r/Width 8\r/Height 2\r\n/BitsPerComponent 1\r"
                        "/ColorSpace [/Indexed /DeviceGray 1 7 0 R]\r/Length 6 0 R\r\n>>\rstream\r\n\x0F\xF0\r"
                        "endstream\r\nendobj\r\n6 0 obj\r\n2\r\nendobj\r\n"
@@ -108,7 +106,7 @@ TEST(PdfImages, EncodedDataDecodesBackThroughARealReader) {
     const std::string doc = Document(
         folder,
         [&](PdfWriter& pdf) {
-            EXPECT_TRUE(pdf.LoadImgFromArray("Im1", pixels, {}, 4, 5, 24, 0)); // 5, 6
+            EXPECT_TRUE(pdf.LoadImgFromArray("Im1", pixels, {}, 4, 5, 24, 0));      // 5, 6
             EXPECT_TRUE(pdf.LoadImgFromArray("Im2", indices, palette, 5, 3, 8, 0)); // 7, 8, 9
             pdf.BeginPage();
             pdf.DrawImg("Im1", 10, 100, 40, 50);
@@ -148,7 +146,7 @@ TEST(PdfForms, FormObjectBytesAndResources) {
     TempFolder folder;
     const std::string doc = Document(folder, [](PdfWriter& pdf) {
         pdf.LoadFont("Fnt1", std::string_view("Arial"), 0); // 5, 6
-        pdf.BeginPage();                                     // 7, 8, 9
+        pdf.BeginPage();                                    // 7, 8, 9
         pdf.DrawObject("Footers");
         pdf.EndPage();
         pdf.Margin(10);
@@ -207,8 +205,8 @@ struct BmpSpec {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint16_t bpp = 24;
-    std::vector<Bytes> rows;      // file order, unpadded
-    std::vector<Bytes> palette;   // blue, green, red per entry
+    std::vector<Bytes> rows;    // file order, unpadded
+    std::vector<Bytes> palette; // blue, green, red per entry
     std::uint32_t headerSize = 40;
     std::uint32_t compression = 0;
     std::uint32_t coloursUsed = 0;
@@ -378,8 +376,7 @@ TEST(PdfBmp, HostileOrUnsupportedFilesAreRefusedAndWriteNothing) {
         {"header size beyond the file", hugeHeader},
         {"data offset beyond the file", hugeOffset},
         {"data offset inside the pixels", variant([](BmpSpec& s) { s.dataOffsetShift = 4; })},
-        {"palette beyond the file",
-         variant([](BmpSpec& s) {
+        {"palette beyond the file", variant([](BmpSpec& s) {
              s.bpp = 8;
              s.rows = {};
              s.height = 1;
@@ -391,9 +388,8 @@ TEST(PdfBmp, HostileOrUnsupportedFilesAreRefusedAndWriteNothing) {
         prova::WriteFile(path, c.bytes);
         EXPECT_FALSE(ReadBMP(path, 0).has_value()) << c.what;
         EXPECT_FALSE(ReadBMP(path, 1).has_value()) << c.what;
-        const std::string doc = Document(folder, [&](PdfWriter& pdf) {
-            EXPECT_FALSE(pdf.LoadImgFromBMPFile("Img1", path, 0)) << c.what;
-        });
+        const std::string doc =
+            Document(folder, [&](PdfWriter& pdf) { EXPECT_FALSE(pdf.LoadImgFromBMPFile("Img1", path, 0)) << c.what; });
         EXPECT_EQ(doc.find("Img1"), std::string::npos) << c.what;
         EXPECT_NE(doc.find("xref\r\n0 5\r\n"), std::string::npos) << c.what;
     }

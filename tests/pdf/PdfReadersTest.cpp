@@ -22,8 +22,8 @@ struct Pgm {
     int height = 0;
     std::string pixels;
     int At(int x, int y) const {
-        return static_cast<unsigned char>(pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                                 static_cast<std::size_t>(x)]);
+        return static_cast<unsigned char>(
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]);
     }
 };
 

@@ -118,7 +118,7 @@ TEST(PdfStructure, TitleIsEscapedAndWrittenInWindows1252) {
         {"\\(", "\\\\\\("},
         {"Orario di marzo", "Orario di marzo"},
         {"Perch\xC3\xA9 \xE2\x82\xAC", "Perch\xE9 \x80"}, // "Perché €"
-        {"\xE6\x97\xA5 x", "? x"},                          // a character Windows-1252 cannot hold
+        {"\xE6\x97\xA5 x", "? x"},                        // a character Windows-1252 cannot hold
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -209,7 +209,8 @@ TEST(PdfStructure, PaperBoxesFollowUnitsSizesMarginAndOrientation) {
              p.PaperSize(9);
          },
          "/MediaBox [0 0 612 792]"},
-        {"inches", [](PdfWriter& p) {
+        {"inches",
+         [](PdfWriter& p) {
              p.ScaleMode(1);
              p.PaperWidth(8.5f);
              p.PaperHeight(11);
@@ -259,11 +260,11 @@ TEST(PdfStructure, NumbersHaveThreeDecimalsTiesToEvenAndAPoint) {
         {21.0 * 72 / 2.54, "595.276"},
         {0.05 * 72 / 2.54, "1.417"},
         {128.0 / 255, "0.502"},
-        {0.0625, "0.062"},  // exactly half a thousandth: to the even digit
-        {0.1875, "0.188"},  // exactly half: up to the even digit
+        {0.0625, "0.062"}, // exactly half a thousandth: to the even digit
+        {0.1875, "0.188"}, // exactly half: up to the even digit
         {-0.0625, "-0.062"},
         {0.0004, "0"},
-        {-0.0004, "0"},     // never "-0"
+        {-0.0004, "0"}, // never "-0"
         {-6.5e-7, "0"},
         {0.001, "0.001"},
         {100.1, "100.1"},
