@@ -89,11 +89,18 @@ std::string Titolo(Display* d, Window w) {
 // Launches `programma` and returns the seconds until a top-level window
 // titled `titolo` is mapped; a negative value when that never happens in 30 s.
 double Avvio(const char* programma, const std::string& titolo, const fs::path& dati) {
-    Display* d = XOpenDisplay(nullptr);
+    // One connection for the whole run: Xvfb resets itself whenever its last
+    // client leaves, and a connection made during that reset is refused.
+    static Display* const d = [] {
+        Display* nuovo = XOpenDisplay(nullptr);
+        if (nuovo)
+            XSelectInput(nuovo, DefaultRootWindow(nuovo), SubstructureNotifyMask);
+        return nuovo;
+    }();
     if (!d)
         return -1;
-    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-    XSync(d, False);
+    // Events of the previous launch are not this one's.
+    XSync(d, True);
 
     std::vector<std::string> ambiente;
     for (char** e = environ; *e; ++e)
@@ -109,10 +116,8 @@ double Avvio(const char* programma, const std::string& titolo, const fs::path& d
 
     const auto inizio = Orologio::now();
     pid_t pid = -1;
-    if (posix_spawn(&pid, programma, nullptr, nullptr, argv, envp.data()) != 0) {
-        XCloseDisplay(d);
+    if (posix_spawn(&pid, programma, nullptr, nullptr, argv, envp.data()) != 0)
         return -1;
-    }
     double secondi = -1;
     const int fd = ConnectionNumber(d);
     while (Orologio::now() - inizio < std::chrono::seconds(30)) {
@@ -135,7 +140,6 @@ double Avvio(const char* programma, const std::string& titolo, const fs::path& d
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    XCloseDisplay(d);
     return secondi;
 }
 
