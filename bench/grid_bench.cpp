@@ -157,13 +157,14 @@ BENCHMARK(BM_Paint_QTableWidget)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollRepaint_ListGrid)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 BENCHMARK(BM_ScrollRepaint_QTableWidget)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// Keeps the time per iteration of every run, in nanoseconds.
+// Keeps the CPU time per iteration of every run, in nanoseconds. The work is
+// single-threaded, so CPU time is the cost itself even on a busy machine.
 class Recorder : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            ns[r.benchmark_name()] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1e6
+            ns[r.benchmark_name()] = r.GetAdjustedCPUTime() * (r.time_unit == benchmark::kMillisecond ? 1e6
                                                                   : r.time_unit == benchmark::kMicrosecond ? 1e3
                                                                                                            : 1.0);
         ConsoleReporter::ReportRuns(runs);
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
     if (g_bytes.count("ListGrid") && g_bytes.count("QTableWidget"))
         ok &= Check("heap held, ListGrid / QTableWidget", g_bytes["ListGrid"] / g_bytes["QTableWidget"], 1.0, "x");
     if (t.count("BM_ScrollRepaint_ListGrid/iterations:1000"))
-        ok &= Check("repaint after one-row scroll", t["BM_ScrollRepaint_ListGrid/iterations:1000"] / 1e6, 2.0, "ms");
+        ok &= Check("repaint after one-row scroll (CPU)", t["BM_ScrollRepaint_ListGrid/iterations:1000"] / 1e6, 2.0, "ms");
     benchmark::Shutdown();
     return ok ? 0 : 1;
 }

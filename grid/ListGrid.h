@@ -492,7 +492,7 @@ private:
     QFont SmallHeaderFont() const;
     QFont CellFont(const CellRecord& cell) const;
     void PaintHeaderCell(QPainter& p, const QRect& r, int state, const QString& text, int alignment);
-    void PaintRow(QPainter& p, int position, int y, int gridRight);
+    void PaintRow(QPainter& p, int position, int y, int gridRight, const std::vector<int>& shown);
     QString Elided(const QFontMetrics& fm, const QString& text, int width) const;
     void EnsureRowVisible(int position);
     void SetCurrent(int row, int col);

@@ -13,6 +13,8 @@
 #include <QStyleOptionHeader>
 #include <qdrawutil.h>
 
+#include <array>
+
 namespace tempix {
 
 namespace {
@@ -34,6 +36,45 @@ Qt::Alignment TextFlags(int code) {
         a |= Qt::AlignTop;
     return a;
 }
+
+// One line of text placed by hand: much cheaper than a layout pass per cell.
+void DrawLine(QPainter& p, const QFontMetrics& fm, const QRect& r, Qt::Alignment a, const QString& text, int advance) {
+    int x = r.left();
+    if (a & Qt::AlignHCenter)
+        x = r.left() + (r.width() - advance) / 2;
+    else if (a & Qt::AlignRight)
+        x = r.right() + 1 - advance;
+    int y = r.top() + fm.ascent();
+    if (a & Qt::AlignVCenter)
+        y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+    else if (a & Qt::AlignBottom)
+        y = r.bottom() + 1 - fm.descent();
+    p.drawText(QPoint(x, y), text);
+}
+
+// Widths of the printable ASCII characters of one font, so that the width of
+// most cell texts is a sum instead of a shaping pass.
+class AsciiWidths {
+public:
+    explicit AsciiWidths(const QFontMetrics& fm) : m_fm(fm) {
+        for (int c = 32; c < 127; ++c)
+            m_width[size_t(c)] = static_cast<int16_t>(fm.horizontalAdvance(QChar(c)));
+    }
+    int Advance(const QString& text) const {
+        int w = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < 32 || u >= 127)
+                return m_fm.horizontalAdvance(text);
+            w += m_width[u];
+        }
+        return w;
+    }
+
+private:
+    const QFontMetrics& m_fm;
+    std::array<int16_t, 128> m_width{};
+};
 
 } // namespace
 
@@ -216,7 +257,7 @@ void ListGrid::paintEvent(QPaintEvent* event) {
     for (int pos = m_topRow; pos <= m_lastRow && y < area.height(); ++pos) {
         const int h = RowAt(pos).height;
         if (y + h > dirty.top() && y < dirty.bottom() + 1)
-            PaintRow(p, pos, y, gridRight);
+            PaintRow(p, pos, y, gridRight, shown);
         y += h;
         last = pos;
     }
@@ -288,7 +329,7 @@ void ListGrid::paintEvent(QPaintEvent* event) {
         p.fillRect(QRect(0, rowsBottom, gridRight, area.height() - rowsBottom), bkg);
 }
 
-void ListGrid::PaintRow(QPainter& p, int position, int y, int gridRight) {
+void ListGrid::PaintRow(QPainter& p, int position, int y, int gridRight, const std::vector<int>& shown) {
     const RowRecord& row = RowAt(position);
     const int h = row.height;
     const QRect rowRect(0, y, gridRight, h);
@@ -325,10 +366,11 @@ void ListGrid::PaintRow(QPainter& p, int position, int y, int gridRight) {
     const QColor selText = ToColor(m_p.ForeColorSel);
     const QFont gridFont = font();
     const QFontMetrics gridMetrics(gridFont);
+    const AsciiWidths gridWidths(gridMetrics);
     const QString gridFamily = gridFont.family();
     bool fontChanged = false;
     const bool anyRowImage = m_images && row.image > 0;
-    for (int pos : DisplayedColumns()) {
+    for (int pos : shown) {
         const int colNo = m_colOrder[size_t(pos)];
         const ColumnRecord& c = m_cols[size_t(colNo)];
         if (colNo >= static_cast<int>(row.cells.size()))
@@ -412,11 +454,13 @@ void ListGrid::PaintRow(QPainter& p, int position, int y, int gridRight) {
             p.drawText(tr, align | Qt::TextWordWrap, cell.text);
             p.restore();
         } else {
-            const QFontMetrics& fm = special ? p.fontMetrics() : gridMetrics;
-            if (fm.horizontalAdvance(cell.text) <= tr.width()) {
-                p.drawText(tr, align | Qt::TextSingleLine, cell.text);
+            const QFontMetrics fm = special ? p.fontMetrics() : gridMetrics;
+            const int advance = special ? fm.horizontalAdvance(cell.text) : gridWidths.Advance(cell.text);
+            if (advance <= tr.width()) {
+                DrawLine(p, fm, tr, align, cell.text, advance);
             } else if (m_p.DisplayEllipsis) {
-                p.drawText(tr, align | Qt::TextSingleLine, Elided(fm, cell.text, tr.width()));
+                const QString cut = Elided(fm, cell.text, tr.width());
+                DrawLine(p, fm, tr, align, cut, fm.horizontalAdvance(cut));
             } else {
                 p.save();
                 p.setClipRect(cr);
