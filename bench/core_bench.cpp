@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdlib.h>
 #include <string>
@@ -39,6 +40,17 @@ void LetturaSemplice(benchmark::State& state) {
             contenuto.append(buffer, static_cast<std::size_t>(n));
         close(fd);
         benchmark::DoNotOptimize(contenuto);
+    }
+}
+
+// A second, looser baseline: the plain way to read a text file into lines.
+void LetturaRighe(benchmark::State& state) {
+    for (auto _ : state) {
+        std::ifstream in(PercorsoArchivio(), std::ios::binary);
+        std::vector<std::string> righe;
+        for (std::string riga; std::getline(in, riga);)
+            righe.push_back(std::move(riga));
+        benchmark::DoNotOptimize(righe.data());
     }
 }
 
@@ -97,22 +109,26 @@ void VistaAnni(benchmark::State& state) {
 }
 
 BENCHMARK(LetturaSemplice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LetturaRighe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CaricaArchivio)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScritturaSemplice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SalvaArchivio)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VistaMese)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VistaAnni)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration (ns) for the ratios printed at the end.
+// Keeps each benchmark's wall and CPU time per iteration (ns) for the ratios printed at the end.
 class Registro : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> tempi;
+    std::map<std::string, double> cpu;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                tempi[run.run_name.function_name] =
-                    run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const auto n = static_cast<double>(run.iterations);
+                tempi[run.run_name.function_name] = run.real_accumulated_time * 1e9 / n;
+                cpu[run.run_name.function_name] = run.cpu_accumulated_time * 1e9 / n;
+            }
     }
 };
 
@@ -132,22 +148,31 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     auto& t = registro.tempi;
-    auto stampa = [&](const char* nome, double valore, const char* obiettivo, bool rispettato) {
-        std::printf("%-34s %10.3f  %-14s %s\n", nome, valore, obiettivo, rispettato ? "ok" : "MANCATO");
+    auto& c = registro.cpu;
+    auto presente = [&](const char* a, const char* b) { return t.count(a) && t.count(b) && t[b] > 0 && c[b] > 0; };
+    // Wall time is what the user waits for; CPU time is shown too because a
+    // busy machine inflates wall times of the short runs.
+    auto rapporto = [&](const char* nome, const char* misura, const char* base, double limite) {
+        if (!presente(misura, base))
+            return;
+        const double r = t[misura] / t[base];
+        const double rc = c[misura] / c[base];
+        std::printf("%-40s %8.2fx (CPU %6.2fx)  obiettivo <= %.0fx  %s\n", nome, r, rc, limite,
+                    r <= limite ? "ok" : "MANCATO");
+    };
+    auto durata = [&](const char* nome, const char* misura, double limiteMs) {
+        if (!t.count(misura))
+            return;
+        const double ms = t[misura] / 1e6;
+        std::printf("%-40s %8.3f ms (CPU %6.3f ms)  obiettivo < %.0f ms  %s\n", nome, ms, c[misura] / 1e6, limiteMs,
+                    ms < limiteMs ? "ok" : "MANCATO");
     };
     std::printf("\nArchivio generato: %zu byte\n", file.size());
-    if (t.count("LetturaSemplice") && t.count("CaricaArchivio")) {
-        const double r = t["CaricaArchivio"] / t["LetturaSemplice"];
-        stampa("lettura / lettura semplice", r, "<= 3x", r <= 3.0);
-    }
-    if (t.count("ScritturaSemplice") && t.count("SalvaArchivio")) {
-        const double r = t["SalvaArchivio"] / t["ScritturaSemplice"];
-        stampa("salvataggio / scrittura semplice", r, "<= 2x", r <= 2.0);
-    }
-    if (t.count("VistaMese"))
-        stampa("vista mese (ms)", t["VistaMese"] / 1e6, "< 1 ms", t["VistaMese"] < 1e6);
-    if (t.count("VistaAnni"))
-        stampa("vista pluriennale (ms)", t["VistaAnni"] / 1e6, "< 5 ms", t["VistaAnni"] < 5e6);
+    rapporto("CaricaArchivio+CaricaAnni / lettura byte", "CaricaArchivio", "LetturaSemplice", 3.0);
+    rapporto("CaricaArchivio+CaricaAnni / lettura righe", "CaricaArchivio", "LetturaRighe", 3.0);
+    rapporto("SalvaArchivio / scrittura con fsync", "SalvaArchivio", "ScritturaSemplice", 2.0);
+    durata("vista mese", "VistaMese", 1.0);
+    durata("vista pluriennale", "VistaAnni", 5.0);
 
     std::error_code ec;
     std::filesystem::remove_all(cartella, ec);

@@ -195,6 +195,12 @@ Esito ValidaRiga(std::string_view riga) { return Motivo(Esamina(riga, nullptr, I
 
 bool RigaValida(std::string_view riga) { return Esamina(riga, nullptr, Indice::Assente).difetto == Difetto::Nessuno; }
 
+std::optional<Data> DataRigaValida(std::string_view riga) {
+    if (!RigaValida(riga))
+        return std::nullopt;
+    return LeggiData(riga.substr(0, riga.find(';')));
+}
+
 std::string ComponiRiga(std::string_view data, std::string_view entrata, std::string_view uscita, bool salto,
                         std::string_view servizio, std::string_view fisso) {
     std::string riga = DataPerArchivio(data);

@@ -50,6 +50,8 @@ Esito ValidaServizio(std::string_view servizio);
 Esito ValidaRiga(std::string_view riga);
 // The same check without the reason.
 bool RigaValida(std::string_view riga);
+// The date of a valid line; nothing when the line is not valid.
+std::optional<Data> DataRigaValida(std::string_view riga);
 
 // Builds the stored line from the entry-form texts: date "dd/mm/yyyy",
 // times "hh.nn.ss" (stored as by NormalizzaOra), the skipped-rest flag, the

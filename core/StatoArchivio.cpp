@@ -49,8 +49,9 @@ std::string DescriviErrore(int codice) {
     }
 }
 
-// Reads a whole file; `assente` is set when it does not exist.
-Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assente) {
+// Reads a whole file; `assente` is set when it does not exist. `nome` names
+// the file in the reason ("l'archivio").
+Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assente, std::string_view nome = "il file") {
     assente = false;
     contenuto.clear();
     const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
@@ -59,7 +60,8 @@ Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assen
             assente = true;
             return Esito::Riuscito();
         }
-        return Esito::Fallito("Impossibile leggere il file " + percorso + ": " + DescriviErrore(errno) + ".");
+        return Esito::Fallito("Impossibile leggere " + std::string(nome) + " " + percorso + ": " +
+                              DescriviErrore(errno) + ".");
     }
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
@@ -73,7 +75,8 @@ Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assen
             const int codice = errno;
             close(fd);
             contenuto.clear();
-            return Esito::Fallito("Impossibile leggere il file " + percorso + ": " + DescriviErrore(codice) + ".");
+            return Esito::Fallito("Impossibile leggere " + std::string(nome) + " " + percorso + ": " +
+                                  DescriviErrore(codice) + ".");
         }
         if (letti == 0)
             break;
@@ -195,14 +198,13 @@ std::string StatoArchivio::PercorsoOrePreviste() const { return cartella_ + "ore
 Esito StatoArchivio::CaricaArchivio() {
     std::string contenuto;
     bool assente = false;
-    const Esito letto = LeggiFile(PercorsoArchivio(), contenuto, assente);
+    const Esito letto = LeggiFile(PercorsoArchivio(), contenuto, assente, "l'archivio");
     Archivio.clear();
     RigheDanneggiate.clear();
     if (!letto) {
         // Never an empty archive in its place: a later save would overwrite the real one.
         illeggibile_ = true;
-        return Esito::Fallito("Impossibile leggere l'archivio " + PercorsoArchivio() + ": " +
-                              letto.motivo.substr(letto.motivo.rfind(": ") + 2));
+        return letto;
     }
     illeggibile_ = false;
     std::size_t righe = 1;
@@ -228,7 +230,7 @@ Esito StatoArchivio::AccodaRiga(std::string_view riga) {
         return Esito::Fallito("Riga non registrata: contiene caratteri che l'archivio non può registrare.");
     std::string contenuto;
     bool assente = false;
-    if (Esito letto = LeggiFile(PercorsoArchivio(), contenuto, assente); !letto)
+    if (Esito letto = LeggiFile(PercorsoArchivio(), contenuto, assente, "l'archivio"); !letto)
         return Esito::Fallito("Riga non registrata. " + letto.motivo);
     // A last line without its line end must not be glued to the new one.
     if (!contenuto.empty() && contenuto.back() != '\n')
@@ -249,7 +251,7 @@ Esito StatoArchivio::SalvaArchivio() {
     voci.reserve(Archivio.size());
     std::size_t dimensione = 0;
     for (std::size_t i = 0; i < Archivio.size(); ++i) {
-        const auto data = RigaValida(Archivio[i]) ? LeggiData(Campo(Archivio[i], 0)) : std::nullopt;
+        const auto data = DataRigaValida(Archivio[i]);
         if (!data)
             return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) + " non è valida. " +
                                   ValidaRiga(Archivio[i]).motivo);

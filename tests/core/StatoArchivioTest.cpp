@@ -267,6 +267,24 @@ TEST_F(Archivio, TabelleDellAnnoEDelMese) {
     EXPECT_EQ(stato.ElencoAnni, (std::vector<int>{2007, 2008, 2009}));
 }
 
+TEST_F(Archivio, OgniFormaDellaDataNelleTabelle) {
+    stato.Archivio = {"5/3/2008;0;0;0;A;0",  "15/3/2008;0;0;0;B;0",  "5/12/2008;0;0;0;C;0", "15/12/2008;0;0;0;D;0",
+                      "5/3/2018;0;0;0;E;0",  "5/3/20;0;0;0;F;0",     "12/3/2008;0;0;0;G;0", "1/1/2008;0;0;0;H;0"};
+    stato.CaricaAnno(2008);
+    ASSERT_EQ(stato.RigheAnno.size(), 6u);
+    stato.CaricaMese(3);
+    std::vector<std::string> servizi;
+    for (const auto& riga : stato.RigheMese)
+        servizi.emplace_back(Campo(riga, 4));
+    EXPECT_EQ(servizi, (std::vector<std::string>{"A", "B", "G"}));
+    stato.CaricaMese(12);
+    EXPECT_EQ(stato.RigheMese.size(), 2u);
+    stato.CaricaMese(1);
+    EXPECT_EQ(stato.RigheMese.size(), 1u);
+    stato.CaricaAnni();
+    EXPECT_EQ(stato.ElencoAnni, (std::vector<int>{2008, 2018}));
+}
+
 TEST_F(Archivio, ElencoServizi) {
     stato.Archivio = {"1/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00", "2/3/2008;14.00.00;20.00.00;0;Pomeriggio;7.12.00",
                       "3/3/2008;8.00.00;14.00.00;0;mattina;7.12.00", "4/3/2008;0;0;0;Riposo;0"};
