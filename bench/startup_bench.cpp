@@ -56,12 +56,15 @@ std::string Archivio40Anni() {
 
 struct Cartella {
     fs::path percorso;
-    Cartella() {
+    // With `quarantaAnni` false the archive is one line: the program's fixed
+    // start-up cost, without the archive's share.
+    explicit Cartella(bool quarantaAnni = true) {
         std::string modello = (fs::temp_directory_path() / "tempix-bench-XXXXXX").string();
         if (!mkdtemp(modello.data()))
             std::abort();
         percorso = modello;
-        std::ofstream(percorso / "tempix.txt", std::ios::binary) << Archivio40Anni();
+        std::ofstream(percorso / "tempix.txt", std::ios::binary)
+            << (quarantaAnni ? Archivio40Anni() : std::string("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00\r\n"));
     }
     ~Cartella() {
         std::error_code e;
@@ -154,7 +157,7 @@ bool ControllaDisplay(benchmark::State& state) {
 void BM_AvvioTempix(benchmark::State& state) {
     if (!ControllaDisplay(state))
         return;
-    Cartella dati;
+    Cartella dati(state.range(0) != 0);
     for (auto _ : state) {
         const double s = Avvio(TEMPIX_EXE, "Tempix timbratura", dati.percorso);
         if (s < 0) {
@@ -202,7 +205,7 @@ void BM_Rapporto(benchmark::State& state) {
     state.counters["rapporto"] = minimo > 0 ? tempix / minimo : 0;
 }
 
-BENCHMARK(BM_AvvioTempix)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AvvioTempix)->ArgName("quaranta_anni")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_AvvioMinimo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Rapporto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
