@@ -1,0 +1,153 @@
+// The check that a report file is not held by another program: a lock held
+// by another process makes it "in use", a missing file counts as free.
+#include "reports/FileInUso.h"
+#include "views/Messaggi.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tempix;
+
+namespace {
+
+enum class Blocco { Flock, FlockCondiviso, Fcntl };
+
+// Another process that holds a lock on the file until it is released.
+class ProcessoCheBlocca {
+public:
+    ProcessoCheBlocca(const QString& file, Blocco tipo) {
+        const QByteArray nome = QFile::encodeName(file);
+        int pronto[2];
+        if (::pipe(pronto) != 0 || ::pipe(fine_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(pronto[0]);
+            ::close(fine_[1]);
+            const int fd = ::open(nome.constData(), tipo == Blocco::Fcntl ? O_RDWR : O_RDONLY);
+            bool preso = false;
+            if (fd >= 0) {
+                if (tipo == Blocco::Fcntl) {
+                    struct flock l {};
+                    l.l_type = F_WRLCK;
+                    l.l_whence = SEEK_SET;
+                    preso = ::fcntl(fd, F_SETLK, &l) == 0;
+                } else {
+                    preso = ::flock(fd, tipo == Blocco::Flock ? LOCK_EX : LOCK_SH) == 0;
+                }
+            }
+            const char esito = preso ? 'y' : 'n';
+            [[maybe_unused]] const auto scritti = ::write(pronto[1], &esito, 1);
+            char c;
+            [[maybe_unused]] const auto letti = ::read(fine_[0], &c, 1); // until the parent closes the pipe
+            ::_exit(0);
+        }
+        ::close(pronto[1]);
+        ::close(fine_[0]);
+        char c = 'n';
+        preso_ = ::read(pronto[0], &c, 1) == 1 && c == 'y';
+        ::close(pronto[0]);
+    }
+    ~ProcessoCheBlocca() {
+        if (pid_ > 0) {
+            ::close(fine_[1]);
+            int stato = 0;
+            ::waitpid(pid_, &stato, 0);
+        }
+    }
+    ProcessoCheBlocca(const ProcessoCheBlocca&) = delete;
+    ProcessoCheBlocca& operator=(const ProcessoCheBlocca&) = delete;
+    bool Preso() const { return preso_; }
+
+private:
+    pid_t pid_ = -1;
+    int fine_[2] = {-1, -1};
+    bool preso_ = false;
+};
+
+class ReportFileInUso : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir cartella;
+
+    QString Crea(const QString& nome, const QByteArray& contenuto = "vecchio report") {
+        const QString file = cartella.filePath(nome);
+        QFile f(file);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(contenuto);
+        return file;
+    }
+
+private slots:
+    void init() { prova::Registra(true); }
+    void cleanup() { prova::Registra(false); }
+
+    void verifica_data() {
+        QTest::addColumn<int>("blocco"); // -1 = nobody holds the file
+        QTest::addColumn<int>("atteso");
+        QTest::newRow("libero") << -1 << int(FileLibero);
+        QTest::newRow("flock esclusivo") << int(Blocco::Flock) << int(FileOccupato);
+        QTest::newRow("flock condiviso") << int(Blocco::FlockCondiviso) << int(FileOccupato);
+        QTest::newRow("fcntl") << int(Blocco::Fcntl) << int(FileOccupato);
+    }
+    void verifica() {
+        QFETCH(int, blocco);
+        QFETCH(int, atteso);
+        const QString file = Crea(QStringLiteral("Marzo 2008.pdf"));
+        std::unique_ptr<ProcessoCheBlocca> altro;
+        if (blocco >= 0) {
+            altro = std::make_unique<ProcessoCheBlocca>(file, static_cast<Blocco>(blocco));
+            QVERIFY(altro->Preso());
+        }
+        QCOMPARE(int(VerificaFileInUso(QFile::encodeName(file).toStdString())), atteso);
+        // The check leaves no lock behind: once the other process is gone the file is free.
+        altro.reset();
+        QCOMPARE(int(VerificaFileInUso(QFile::encodeName(file).toStdString())), int(FileLibero));
+    }
+
+    void mancante() {
+        QCOMPARE(int(VerificaFileInUso(cartella.filePath("Tempix 1999.pdf").toStdString())), int(FileMancante));
+        QVERIFY(!ControllaFileAperto(cartella.filePath("Tempix 1999.pdf")));
+        QVERIFY(prova::Mostrati().isEmpty());
+    }
+
+    // Our own open copy of the file is not another program.
+    void apertoDaQuestoProcesso() {
+        const QString file = Crea(QStringLiteral("Tempix 2008.pdf"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(int(VerificaFileInUso(QFile::encodeName(file).toStdString())), int(FileLibero));
+    }
+
+    void messaggio() {
+        const QString file = Crea(QStringLiteral("Tempix 2005 - 2008.pdf"));
+        {
+            ProcessoCheBlocca altro(file, Blocco::Flock);
+            QVERIFY(altro.Preso());
+            QVERIFY(ControllaFileAperto(file));
+        }
+        QCOMPARE(prova::Mostrati().size(), 1);
+        const prova::MessaggioMostrato& m = prova::Mostrati().first();
+        QCOMPARE(m.titolo, QStringLiteral("Lumerio"));
+        QCOMPARE(m.testo,
+                 QStringLiteral("Il file è già aperto e in uso.\nChiudere il file aperto e rilanciare la stampa."));
+        QCOMPARE(m.icona, QMessageBox::Information);
+        QCOMPARE(m.pulsanti, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+        // Once released, the same file is free and no message appears.
+        QVERIFY(!ControllaFileAperto(file));
+        QCOMPARE(prova::Mostrati().size(), 1);
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(ReportFileInUso)
+#include "tst_report_fileinuso.moc"
