@@ -167,10 +167,17 @@ bool FestaInfrasettimanale(const Data& data) {
     for (const auto& f : fisse)
         if (static_cast<unsigned>(f.giorno) == g && static_cast<unsigned>(f.mese) == m)
             return true;
-    const auto p = Pasqua(static_cast<int>(data.year()));
-    const Data lunedi{sys_days{Data{data.year(), month{static_cast<unsigned>(p.mese)},
+    // The counters ask this for every line of a year in turn: keep the last year's Easter Monday.
+    thread_local int annoCalcolato = 0;
+    thread_local Data lunedi;
+    const int anno = static_cast<int>(data.year());
+    if (anno != annoCalcolato) {
+        const auto p = Pasqua(anno);
+        lunedi = Data{sys_days{Data{data.year(), month{static_cast<unsigned>(p.mese)},
                                     day{static_cast<unsigned>(p.giorno)}}} +
                       days{1}};
+        annoCalcolato = anno;
+    }
     return lunedi == data;
 }
 

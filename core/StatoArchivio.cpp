@@ -121,16 +121,20 @@ bool SoloAscii(std::string_view byte) {
 
 // The UTF-8 text of a file line when it is a valid archive line. A NUL or
 // any other control byte fails the field checks, so it never gets in.
-std::optional<std::string> RigaDaFile(std::string_view byte) {
+// `destinazione` is an existing string when there is one, so a re-read
+// reuses the memory of the lines it replaces.
+bool RigaDaFile(std::string_view byte, std::string& destinazione) {
     if (SoloAscii(byte)) {
         if (!RigaValida(byte))
-            return std::nullopt;
-        return std::string(byte);
+            return false;
+        destinazione.assign(byte);
+        return true;
     }
     auto testo = Cp1252ToUtf8(byte);
     if (!testo || !RigaValida(*testo))
-        return std::nullopt;
-    return testo;
+        return false;
+    destinazione = std::move(*testo);
+    return true;
 }
 
 bool Cifra(char c) { return static_cast<unsigned char>(c - '0') < 10; }
@@ -199,9 +203,9 @@ Esito StatoArchivio::CaricaArchivio() {
     std::string contenuto;
     bool assente = false;
     const Esito letto = LeggiFile(PercorsoArchivio(), contenuto, assente, "l'archivio");
-    Archivio.clear();
     RigheDanneggiate.clear();
     if (!letto) {
+        Archivio.clear();
         // Never an empty archive in its place: a later save would overwrite the real one.
         illeggibile_ = true;
         return letto;
@@ -212,13 +216,17 @@ Esito StatoArchivio::CaricaArchivio() {
          (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fine - p)))) != nullptr; ++p)
         ++righe;
     Archivio.reserve(righe);
+    std::size_t valide = 0;
     PerOgniRiga(contenuto, [&](std::string_view byte, std::size_t numero) {
-        if (auto riga = RigaDaFile(byte))
-            Archivio.push_back(std::move(*riga));
+        if (valide == Archivio.size())
+            Archivio.emplace_back();
+        if (RigaDaFile(byte, Archivio[valide]))
+            ++valide;
         else
             RigheDanneggiate.push_back({numero, std::string(byte)});
         return true;
     });
+    Archivio.resize(valide);
     return Esito::Riuscito();
 }
 
@@ -472,8 +480,9 @@ bool StatoArchivio::ArchivioPresente() const {
     if (!LeggiFile(PercorsoArchivio(), contenuto, assente) || assente)
         return false;
     bool trovata = false;
+    std::string riga;
     PerOgniRiga(contenuto, [&](std::string_view byte, std::size_t) {
-        trovata = RigaDaFile(byte).has_value();
+        trovata = RigaDaFile(byte, riga);
         return !trovata;
     });
     return trovata;

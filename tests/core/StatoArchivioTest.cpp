@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tempix {
 namespace {
@@ -197,6 +198,22 @@ TEST_F(Archivio, ArchivioIlleggibileNonDiventaVuoto) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "tempix.txt"));
 }
 
+TEST_F(Archivio, ArchivioSenzaPermessoDiLettura) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root; a folder in the file's place covers this path";
+    Scrivi("5/3/2008;0;0;0;Riposo;0\r\n");
+    chmod(stato.PercorsoArchivio().c_str(), 0);
+    const Esito letto = stato.CaricaArchivio();
+    const EsitoAvvio avvio = stato.PreparaAvvio();
+    const Esito salvato = stato.SalvaArchivio();
+    chmod(stato.PercorsoArchivio().c_str(), 0644);
+    EXPECT_FALSE(letto.ok);
+    EXPECT_NE(letto.motivo.find("permesso negato"), std::string::npos) << letto.motivo;
+    EXPECT_FALSE(avvio.leggibile);
+    EXPECT_FALSE(salvato.ok);
+    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\n");
+}
+
 TEST_F(Archivio, SalvaPreservaIPermessi) {
     Scrivi("5/3/2008;0;0;0;Riposo;0\r\n");
     chmod(stato.PercorsoArchivio().c_str(), 0640);
@@ -361,6 +378,42 @@ TEST_F(Archivio, PresenzaDellArchivioAllAvvio) {
     EXPECT_TRUE(avvio.righeDanneggiate.empty());
     EXPECT_EQ(stato.ElencoAnni, std::vector<int>{2008});
     EXPECT_EQ(stato.Archivio.size(), 1u);
+
+    Scrivi("x\r\n5/3/2008;0;0;0;Riposo;0\r\n5/3/2008;0;0;0;Riposo\r\n7/3/2009;0;0;0;Riposo;0");
+    EXPECT_TRUE(stato.ArchivioPresente());
+    avvio = stato.PreparaAvvio();
+    EXPECT_TRUE(avvio.presente);
+    EXPECT_EQ(avvio.righeDanneggiate, (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(stato.ElencoAnni, (std::vector<int>{2008, 2009}));
+}
+
+TEST_F(Archivio, Windows1252SuDiscoUtf8InMemoria) {
+    Scrivi("5/3/2008;0;0;0;Caff\xe8 \x80 \x93ok\x94;0\r\n");
+    ASSERT_TRUE(stato.CaricaArchivio());
+    ASSERT_EQ(stato.Archivio.size(), 1u);
+    EXPECT_EQ(Campo(stato.Archivio[0], 4), "Caffè € “ok”");
+    stato.Archivio.push_back("6/3/2008;0;0;0;Perché;0");
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(File(), "5/3/2008;0;0;0;Caff\xe8 \x80 \x93ok\x94;0\r\n6/3/2008;0;0;0;Perch\xe9;0\r\n");
+}
+
+TEST_F(Archivio, CartellaInSolaLettura) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root; the failing-writer tests cover this path";
+    const std::string vecchio = "5/3/2008;0;0;0;Riposo;0\r\n";
+    Scrivi(vecchio);
+    ASSERT_TRUE(stato.CaricaArchivio());
+    stato.Archivio.push_back("6/3/2008;0;0;0;Riposo;0");
+    chmod(dir.Percorso().c_str(), 0555);
+    const Esito salvato = stato.SalvaArchivio();
+    const Esito accodato = stato.AccodaRiga("7/3/2008;0;0;0;Riposo;0");
+    const Esito ore = stato.ImpostaOrePreviste("06.00.00");
+    chmod(dir.Percorso().c_str(), 0755);
+    EXPECT_FALSE(salvato.ok);
+    EXPECT_NE(salvato.motivo.find("permesso negato"), std::string::npos) << salvato.motivo;
+    EXPECT_FALSE(accodato.ok);
+    EXPECT_FALSE(ore.ok);
+    EXPECT_EQ(File(), vecchio);
 }
 
 TEST(EsisteFile, ConCaratteriJolly) {
