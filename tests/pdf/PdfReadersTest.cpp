@@ -2,7 +2,6 @@
 // texts and pdftoppm renders a page that is not blank and has ink where the drawing put it.
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -162,7 +161,9 @@ TEST(PdfReaders, SampleDocumentPassesQpdfAndGivesBackItsTexts) {
     }
     const std::string info = RunTool("pdfinfo '" + path + "'").output;
     EXPECT_NE(info.find("Prova (completa) \\ Tempix"), std::string::npos) << info;
-    EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +2\n"))) << info;
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(info.substr(info.find_first_not_of(' ', pages + 6), 2), "2\n") << info;
     EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
 }
 

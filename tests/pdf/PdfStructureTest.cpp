@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <regex>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -57,7 +56,8 @@ TEST(PdfStructure, EmptyDocumentHasExactBytes) {
     // The producer credit is free text and the date is the moment of writing; everything else is fixed.
     const std::string producer = Between(doc, "/Producer (", ")\r/CreationDate");
     const std::string date = Between(doc, "/CreationDate (D:", "+01'00')");
-    ASSERT_TRUE(std::regex_match(date, std::regex("[0-9]{14}"))) << date;
+    ASSERT_EQ(date.size(), 14u);
+    ASSERT_EQ(date.find_first_not_of("0123456789"), std::string::npos) << date;
     std::tm local{};
     local.tm_year = std::stoi(date.substr(0, 4)) - 1900;
     local.tm_mon = std::stoi(date.substr(4, 2)) - 1;
@@ -321,12 +321,16 @@ TEST(PdfStructure, EmptyNameGetsAGeneratedNameInTheProgramFolder) {
         unsetenv("TEMPIX_DIR");
     }
 
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(name, match, std::regex(folder.Root() + "/~([0-9A-F]+)\\.pdf"))) << name;
+    const std::string prefix = folder.Root() + "/~";
+    ASSERT_TRUE(name.starts_with(prefix) && name.ends_with(".pdf")) << name;
+    const std::string hex = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    ASSERT_FALSE(hex.empty());
+    ASSERT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos) << name;
+    ASSERT_NE(hex[0], '0') << name;
     EXPECT_EQ(pdf.FileName(), name);
     EXPECT_TRUE(std::filesystem::exists(name));
     // The hexadecimal number is day, hour, minute, second and one digit: ddhhmmssr without the day's zero.
-    const std::string decimal = std::to_string(std::stoull(match[1].str(), nullptr, 16));
+    const std::string decimal = std::to_string(std::stoull(hex, nullptr, 16));
     ASSERT_GE(decimal.size(), 8u);
     ASSERT_LE(decimal.size(), 9u);
     const std::time_t now = std::time(nullptr);
