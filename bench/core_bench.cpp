@@ -21,7 +21,9 @@ using tempix::StatoArchivio;
 std::string cartella;
 std::string file;
 
-std::string PercorsoArchivio() { return cartella + "tempix.txt"; }
+std::string PercorsoArchivio() {
+    return cartella + "tempix.txt";
+}
 
 void ScriviFile(const std::string& percorso, const std::string& byte) {
     const int fd = open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

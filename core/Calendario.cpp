@@ -6,16 +6,19 @@ namespace tempix {
 
 using namespace std::chrono;
 
-const std::array<std::string_view, 12> NomiMesi = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                                                   "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
-const std::array<std::string_view, 7> NomiGiorni = {"lunedì", "martedì", "mercoledì", "giovedì",
-                                                    "venerdì", "sabato", "domenica"};
+const std::array<std::string_view, 12> NomiMesi = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                                   "maggio",    "giugno",   "luglio",   "agosto",
+                                                   "settembre", "ottobre",  "novembre", "dicembre"};
+const std::array<std::string_view, 7> NomiGiorni = {"lunedì",  "martedì", "mercoledì", "giovedì",
+                                                    "venerdì", "sabato",  "domenica"};
 
 namespace {
 
 std::optional<Data> oggiFissato;
 
-char Minuscola(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Minuscola(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 void Cifre(std::string& out, int n, int quante) {
     char buf[4];
@@ -150,7 +153,9 @@ std::string DataPerArchivio(std::string_view modulo) {
     return data ? ScriviData(*data) : std::string(modulo);
 }
 
-int GiornoSettimana(const Data& data) { return static_cast<int>(weekday{sys_days{data}}.iso_encoding()); }
+int GiornoSettimana(const Data& data) {
+    return static_cast<int>(weekday{sys_days{data}}.iso_encoding());
+}
 
 std::string DataPasqua(int anno) {
     const auto p = Pasqua(anno);
@@ -162,7 +167,7 @@ bool FestaInfrasettimanale(const Data& data) {
         return false;
     const auto g = static_cast<unsigned>(data.day());
     const auto m = static_cast<unsigned>(data.month());
-    static constexpr GiornoMese fisse[] = {{1, 1}, {6, 1},  {25, 4}, {1, 5},   {2, 6},
+    static constexpr GiornoMese fisse[] = {{1, 1},  {6, 1},  {25, 4}, {1, 5},   {2, 6},
                                            {15, 8}, {1, 11}, {8, 12}, {25, 12}, {26, 12}};
     for (const auto& f : fisse)
         if (static_cast<unsigned>(f.giorno) == g && static_cast<unsigned>(f.mese) == m)
@@ -173,9 +178,9 @@ bool FestaInfrasettimanale(const Data& data) {
     const int anno = static_cast<int>(data.year());
     if (anno != annoCalcolato) {
         const auto p = Pasqua(anno);
-        lunedi = Data{sys_days{Data{data.year(), month{static_cast<unsigned>(p.mese)},
-                                    day{static_cast<unsigned>(p.giorno)}}} +
-                      days{1}};
+        lunedi = Data{
+            sys_days{Data{data.year(), month{static_cast<unsigned>(p.mese)}, day{static_cast<unsigned>(p.giorno)}}} +
+            days{1}};
         annoCalcolato = anno;
     }
     return lunedi == data;
@@ -196,6 +201,8 @@ Data Oggi() {
                 day{static_cast<unsigned>(locale.tm_mday)}};
 }
 
-void ImpostaOggi(std::optional<Data> data) { oggiFissato = data; }
+void ImpostaOggi(std::optional<Data> data) {
+    oggiFissato = data;
+}
 
 } // namespace tempix

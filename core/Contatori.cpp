@@ -73,8 +73,7 @@ ContatoriGiorni ContaGiorni(const std::vector<std::string>& righe) {
         c.minutiLavorati += MinutiLavorati(riga->entrata, riga->uscita);
         c.minutiPrevisti += riga->fisso.Minuti();
     }
-    c.giorniLavorati =
-        (righeValide - ripetute) - (c.riposi + c.ferie + c.malattie + c.recuperi + c.permessi + c.salti);
+    c.giorniLavorati = (righeValide - ripetute) - (c.riposi + c.ferie + c.malattie + c.recuperi + c.permessi + c.salti);
     return c;
 }
 

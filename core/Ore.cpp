@@ -5,11 +5,17 @@
 namespace tempix {
 namespace {
 
-bool Cifra(char c) { return c >= '0' && c <= '9'; }
+bool Cifra(char c) {
+    return c >= '0' && c <= '9';
+}
 
-int Due(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+int Due(const char* p) {
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
 
-Ora LeggiOraOZero(std::string_view testo) { return LeggiOra(testo).value_or(Ora{}); }
+Ora LeggiOraOZero(std::string_view testo) {
+    return LeggiOra(testo).value_or(Ora{});
+}
 
 } // namespace
 
@@ -32,7 +38,9 @@ std::optional<Ora> LeggiOra(std::string_view testo) {
     return ora;
 }
 
-bool OraValida(std::string_view testo) { return LeggiOra(testo).has_value(); }
+bool OraValida(std::string_view testo) {
+    return LeggiOra(testo).has_value();
+}
 
 int MinutiLavorati(std::string_view entrata, std::string_view uscita) {
     return MinutiLavorati(LeggiOraOZero(entrata), LeggiOraOZero(uscita));
@@ -45,7 +53,9 @@ int MinutiLavorati(const Ora& e, const Ora& u) {
     return u.Minuti() + giorno - e.Minuti();
 }
 
-int MinutiOra(std::string_view ora) { return LeggiOraOZero(ora).Minuti(); }
+int MinutiOra(std::string_view ora) {
+    return LeggiOraOZero(ora).Minuti();
+}
 
 int DiffGiorno(std::string_view /*data*/, std::string_view entrata, std::string_view uscita, std::string_view fisso) {
     return MinutiLavorati(entrata, uscita) - MinutiOra(fisso);

@@ -191,9 +191,13 @@ Esito ValidaServizio(std::string_view servizio) {
     return Esito::Riuscito();
 }
 
-Esito ValidaRiga(std::string_view riga) { return Motivo(Esamina(riga, nullptr, Indice::Assente)); }
+Esito ValidaRiga(std::string_view riga) {
+    return Motivo(Esamina(riga, nullptr, Indice::Assente));
+}
 
-bool RigaValida(std::string_view riga) { return Esamina(riga, nullptr, Indice::Assente).difetto == Difetto::Nessuno; }
+bool RigaValida(std::string_view riga) {
+    return Esamina(riga, nullptr, Indice::Assente).difetto == Difetto::Nessuno;
+}
 
 std::optional<Data> DataRigaValida(std::string_view riga) {
     if (!RigaValida(riga))

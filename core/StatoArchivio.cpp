@@ -137,7 +137,9 @@ bool RigaDaFile(std::string_view byte, std::string& destinazione) {
     return true;
 }
 
-bool Cifra(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+bool Cifra(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
 
 // Where the date field of a line ends (8 to 10 characters, then ";" or the
 // end), read by position: the views run this for every archive line, once
@@ -167,7 +169,10 @@ inline bool DellAnno(std::string_view riga, const CifreAnno& anno) {
     const std::size_t n = riga.size();
     if (n < 8)
         return false;
-    const std::size_t q = (n == 8 || p[8] == ';') ? 8 : (n == 9 || p[9] == ';') ? 9 : (n == 10 || p[10] == ';') ? 10 : 0;
+    const std::size_t q = (n == 8 || p[8] == ';')     ? 8
+                          : (n == 9 || p[9] == ';')   ? 9
+                          : (n == 10 || p[10] == ';') ? 10
+                                                      : 0;
     return q != 0 && p[q - 5] == '/' && std::memcmp(p + q - 4, anno.c, 4) == 0;
 }
 
@@ -196,8 +201,12 @@ int ChiaveOrdinamento(const Data& d) {
 
 StatoArchivio::StatoArchivio(std::string cartella) : cartella_(ConBarraFinale(std::move(cartella))) {}
 
-std::string StatoArchivio::PercorsoArchivio() const { return cartella_ + "tempix.txt"; }
-std::string StatoArchivio::PercorsoOrePreviste() const { return cartella_ + "orepre.txt"; }
+std::string StatoArchivio::PercorsoArchivio() const {
+    return cartella_ + "tempix.txt";
+}
+std::string StatoArchivio::PercorsoOrePreviste() const {
+    return cartella_ + "orepre.txt";
+}
 
 Esito StatoArchivio::CaricaArchivio() {
     std::string contenuto;
@@ -212,7 +221,7 @@ Esito StatoArchivio::CaricaArchivio() {
     }
     illeggibile_ = false;
     std::size_t righe = 1;
-    for (const char* p = contenuto.data(), *fine = p + contenuto.size();
+    for (const char *p = contenuto.data(), *fine = p + contenuto.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fine - p)))) != nullptr; ++p)
         ++righe;
     Archivio.reserve(righe);
@@ -314,8 +323,8 @@ Esito StatoArchivio::RiscriviFile(const std::string& percorso, std::string_view 
     std::string temporaneo = percorso + ".tmp-XXXXXX";
     const int fd = fallisce(FaseScrittura::Apertura) ? (errno = EIO, -1) : mkostemp(temporaneo.data(), O_CLOEXEC);
     if (fd < 0)
-        return Esito::Fallito("impossibile creare un file nella cartella " + cartella_ + " (" +
-                              DescriviErrore(errno) + ")");
+        return Esito::Fallito("impossibile creare un file nella cartella " + cartella_ + " (" + DescriviErrore(errno) +
+                              ")");
     auto annulla = [&](std::string_view cosa) {
         const int codice = errno;
         close(fd);
@@ -352,8 +361,8 @@ Esito StatoArchivio::RiscriviFile(const std::string& percorso, std::string_view 
         unlink(temporaneo.c_str());
         return Esito::Fallito("scrittura su disco non riuscita (" + DescriviErrore(codice) + ")");
     }
-    const bool rinominaFallita = fallisce(FaseScrittura::Rinomina) ? (errno = EIO, true)
-                                                                   : rename(temporaneo.c_str(), percorso.c_str()) != 0;
+    const bool rinominaFallita =
+        fallisce(FaseScrittura::Rinomina) ? (errno = EIO, true) : rename(temporaneo.c_str(), percorso.c_str()) != 0;
     if (rinominaFallita) {
         const int codice = errno;
         unlink(temporaneo.c_str());
@@ -470,7 +479,9 @@ Esito StatoArchivio::ImpostaOrePreviste(std::string_view ora) {
     return esito;
 }
 
-bool StatoArchivio::EsisteArchivio() const { return EsisteFile(PercorsoArchivio()); }
+bool StatoArchivio::EsisteArchivio() const {
+    return EsisteFile(PercorsoArchivio());
+}
 
 bool StatoArchivio::ArchivioPresente() const {
     if (!EsisteArchivio())
@@ -509,9 +520,15 @@ EsitoAvvio StatoArchivio::PreparaAvvio() {
     return avvio;
 }
 
-void StatoArchivio::CalcolaContatoriMese() { Contatori = ContaGiorni(RigheMese); }
-void StatoArchivio::CalcolaContatoriAnno() { Contatori = ContaGiorni(RigheAnno); }
-void StatoArchivio::ContaTurniMese() { Turni = ContaTurni(RigheMese); }
+void StatoArchivio::CalcolaContatoriMese() {
+    Contatori = ContaGiorni(RigheMese);
+}
+void StatoArchivio::CalcolaContatoriAnno() {
+    Contatori = ContaGiorni(RigheAnno);
+}
+void StatoArchivio::ContaTurniMese() {
+    Turni = ContaTurni(RigheMese);
+}
 
 long long StatoArchivio::DiffAnno(int anno) const {
     long long totale = 0;
@@ -529,7 +546,9 @@ long long StatoArchivio::DiffAnno(int anno) const {
     return totale;
 }
 
-void StatoArchivio::ImpostaGuastoScrittura(std::function<bool(FaseScrittura)> guasto) { guasto_ = std::move(guasto); }
+void StatoArchivio::ImpostaGuastoScrittura(std::function<bool(FaseScrittura)> guasto) {
+    guasto_ = std::move(guasto);
+}
 
 StatoArchivio& Stato() {
     static StatoArchivio stato(PercorsoProgramma());

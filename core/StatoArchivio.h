@@ -26,9 +26,9 @@ struct RigaDanneggiata {
 
 // What the start-up needs to know.
 struct EsitoAvvio {
-    bool presente = false;  // at least one valid line: the views may open
-    bool leggibile = true;  // false: the file exists but could not be read
-    std::string motivo;     // why it could not be read (Italian)
+    bool presente = false;                     // at least one valid line: the views may open
+    bool leggibile = true;                     // false: the file exists but could not be read
+    std::string motivo;                        // why it could not be read (Italian)
     std::vector<std::size_t> righeDanneggiate; // 1-based line numbers
 };
 

@@ -7,7 +7,9 @@ namespace {
 
 using namespace std::chrono;
 
-Data D(int g, int m, int a) { return Data{year{a}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(g)}}; }
+Data D(int g, int m, int a) {
+    return Data{year{a}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(g)}};
+}
 
 TEST(Calendario, DataPasqua) {
     struct Caso {
@@ -32,9 +34,9 @@ TEST(Calendario, FestaInfrasettimanale) {
         {D(24, 3, 2008), true},   // Easter Monday
         {D(23, 3, 2008), false},  // Easter Sunday
         {D(25, 4, 2011), true},   // Easter Monday and 25/4 together
-        {D(2, 6, 2008), true},    {D(26, 12, 2008), true}, {D(8, 12, 2008), true}, {D(19, 3, 2008), false},
-        {D(1, 1, 2008), true},    {D(6, 1, 2009), true},   {D(15, 8, 2008), true}, {D(1, 11, 2008), true},
-        {D(1, 5, 2008), true},    {D(25, 3, 2008), false}, {D(2, 5, 2008), false}, {D(6, 1, 2008), false},
+        {D(2, 6, 2008), true},    {D(26, 12, 2008), true}, {D(8, 12, 2008), true},  {D(19, 3, 2008), false},
+        {D(1, 1, 2008), true},    {D(6, 1, 2009), true},   {D(15, 8, 2008), true},  {D(1, 11, 2008), true},
+        {D(1, 5, 2008), true},    {D(25, 3, 2008), false}, {D(2, 5, 2008), false},  {D(6, 1, 2008), false},
         {D(14, 7, 2008), false},  {D(9, 4, 2012), true},   {D(10, 4, 2012), false},
     };
     for (const auto& c : casi)
@@ -51,9 +53,9 @@ TEST(Calendario, LeggiData) {
     EXPECT_EQ(LeggiData("05/03/2008"), D(5, 3, 2008));
     EXPECT_EQ(LeggiData("29/2/2008"), D(29, 2, 2008));
     EXPECT_EQ(LeggiData("31/12/9999"), D(31, 12, 9999));
-    for (const char* testo : {"31/2/2008", "0/0/0", "29/2/2009", "32/1/2008", "1/13/2008", "0/1/2008", "5/3/08",
-                              "5/3/20080", "5-3-2008", "", "5/3", "/3/2008", "5//2008", "005/3/2008", "1/1/0000",
-                              "  /  /    ", "5/3/2008;"})
+    for (const char* testo :
+         {"31/2/2008", "0/0/0", "29/2/2009", "32/1/2008", "1/13/2008", "0/1/2008", "5/3/08", "5/3/20080", "5-3-2008",
+          "", "5/3", "/3/2008", "5//2008", "005/3/2008", "1/1/0000", "  /  /    ", "5/3/2008;"})
         EXPECT_FALSE(LeggiData(testo)) << testo;
 }
 

@@ -97,7 +97,7 @@ TEST(Contatori, RigheDiTabellaConIndiceETabellaVuota) {
 TEST(Contatori, SommeOltreI16Bit) {
     std::vector<std::string> righe;
     for (int g = 1; g <= 365; ++g)
-        righe.push_back(Riga("1/1/2008", "Lungo", false, "0.00.00", "23.59.00") );
+        righe.push_back(Riga("1/1/2008", "Lungo", false, "0.00.00", "23.59.00"));
     const auto c = ContaGiorni(righe);
     EXPECT_EQ(c.minutiLavorati, 365LL * 1439);
     EXPECT_EQ(c.minutiPrevisti, 365LL * 432);

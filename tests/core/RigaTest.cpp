@@ -22,16 +22,16 @@ TEST(Riga, LeggiRigaValida) {
 TEST(Riga, RigheDanneggiate) {
     for (const char* testo : {
              "",
-             "5/3/2008;7.12.00;14.24.00;0;Mattina",              // five fields
-             "5/3/2008;7.12.00;14.24.00;0;Matt;ina;7.12.00",     // seven fields
-             "31/2/2008;7.12.00;14.24.00;0;Mattina;7.12.00",     // no such date
+             "5/3/2008;7.12.00;14.24.00;0;Mattina",          // five fields
+             "5/3/2008;7.12.00;14.24.00;0;Matt;ina;7.12.00", // seven fields
+             "31/2/2008;7.12.00;14.24.00;0;Mattina;7.12.00", // no such date
              "0/0/0;0;0;0;Riposo;0",
-             "5/3/2008;25.00.00;14.24.00;0;Mattina;7.12.00",     // no such time
+             "5/3/2008;25.00.00;14.24.00;0;Mattina;7.12.00", // no such time
              "5/3/2008;7.12.00;14.24;0;Mattina;7.12.00",
              "5/3/2008;7.12.00;14.24.00;0;Mattina;x",
-             "5/3/2008;7.12.00;14.24.00;2;Mattina;7.12.00",      // flag other than 0/1
+             "5/3/2008;7.12.00;14.24.00;2;Mattina;7.12.00", // flag other than 0/1
              "5/3/2008;7.12.00;14.24.00;;Mattina;7.12.00",
-             "5/3/2008;7.12.00;14.24.00;0;Mat\ttina;7.12.00",    // control character
+             "5/3/2008;7.12.00;14.24.00;0;Mat\ttina;7.12.00", // control character
              "5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00\r",
          })
         EXPECT_FALSE(LeggiRiga(testo)) << testo;
@@ -39,19 +39,17 @@ TEST(Riga, RigheDanneggiate) {
 
 TEST(Riga, ValidaServizio) {
     EXPECT_TRUE(ValidaServizio("Mattina"));
-    EXPECT_TRUE(ValidaServizio("Città - turno €"));    // all held by Windows-1252
+    EXPECT_TRUE(ValidaServizio("Città - turno €")); // all held by Windows-1252
     EXPECT_TRUE(ValidaServizio("Œuvre Š Ž Ÿ"));
     struct Caso {
         const char* servizio;
         const char* parola; // a word the reason must contain
     };
     const Caso rifiutati[] = {
-        {"Matt;ina", "\";\""},
-        {"Mattina\r\nSera", "capo"},
-        {"Mattina\nSera", "capo"},
-        {"Turno \xe2\x98\x85", "\xe2\x98\x85"}, // a star: not in Windows-1252
-        {"Turno \xce\xa9", "\xce\xa9"},         // Greek omega
-        {"Turno \xff", "non validi"},           // not UTF-8
+        {"Matt;ina", "\";\""},          {"Mattina\r\nSera", "capo"},
+        {"Mattina\nSera", "capo"},      {"Turno \xe2\x98\x85", "\xe2\x98\x85"}, // a star: not in Windows-1252
+        {"Turno \xce\xa9", "\xce\xa9"},                                         // Greek omega
+        {"Turno \xff", "non validi"},                                           // not UTF-8
         {"Tab\there", "controllo"},
     };
     for (const auto& c : rifiutati) {

@@ -132,8 +132,8 @@ TEST_F(Archivio, AccodaRiga) {
 
 TEST_F(Archivio, AccodaRigaRifiutaRigheNonValide) {
     Scrivi("5/3/2008;0;0;0;Riposo;0\r\n");
-    for (const char* riga : {"6/3/2008;0;0;0;Matt;ina;0", "6/3/2008;0;0;0;Matt\r\nina;0", "6/3/2008;0;0;0;\xe2\x98\x85;0",
-                             "31/2/2008;0;0;0;Riposo;0", "6/3/2008;0;0;0;Riposo"}) {
+    for (const char* riga : {"6/3/2008;0;0;0;Matt;ina;0", "6/3/2008;0;0;0;Matt\r\nina;0",
+                             "6/3/2008;0;0;0;\xe2\x98\x85;0", "31/2/2008;0;0;0;Riposo;0", "6/3/2008;0;0;0;Riposo"}) {
         const Esito esito = stato.AccodaRiga(riga);
         EXPECT_FALSE(esito.ok) << riga;
         EXPECT_FALSE(esito.motivo.empty());
@@ -147,8 +147,8 @@ TEST_F(Archivio, AccodaRigaRifiutaRigheNonValide) {
 
 TEST_F(Archivio, UnaScritturaFallitaLasciaIlVecchioFile) {
     const std::string vecchio = "5/3/2008;0;0;0;Riposo;0\r\n";
-    for (const FaseScrittura fase : {FaseScrittura::Apertura, FaseScrittura::Scrittura,
-                                     FaseScrittura::Sincronizzazione, FaseScrittura::Rinomina}) {
+    for (const FaseScrittura fase : {FaseScrittura::Apertura, FaseScrittura::Scrittura, FaseScrittura::Sincronizzazione,
+                                     FaseScrittura::Rinomina}) {
         Scrivi(vecchio);
         ASSERT_TRUE(stato.CaricaArchivio());
         stato.Archivio.push_back("1/3/2008;0;0;0;Ferie;0");
@@ -160,9 +160,9 @@ TEST_F(Archivio, UnaScritturaFallitaLasciaIlVecchioFile) {
         stato.ImpostaGuastoScrittura(nullptr);
         EXPECT_EQ(File(), vecchio) << static_cast<int>(fase);
         // No temporary file is left behind.
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Percorso()),
-                                std::filesystem::directory_iterator{}),
-                  1);
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(dir.Percorso()), std::filesystem::directory_iterator{}),
+            1);
     }
 }
 
@@ -265,10 +265,10 @@ TEST_F(Archivio, TabelleDellAnnoEDelMese) {
                       "6/4/2008;0;0;0;Ferie;0", "7/3/2008;0;0;0;Riposo;0", "1/1/2009;0;0;0;Riposo;0"};
     stato.CaricaAnno(2008);
     EXPECT_EQ(stato.RigheAnno, (std::vector<std::string>{"5/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00;1",
-                                                          "6/4/2008;0;0;0;Ferie;0;2", "7/3/2008;0;0;0;Riposo;0;3"}));
+                                                         "6/4/2008;0;0;0;Ferie;0;2", "7/3/2008;0;0;0;Riposo;0;3"}));
     stato.CaricaMese(3);
-    EXPECT_EQ(stato.RigheMese, (std::vector<std::string>{"5/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00;1",
-                                                          "7/3/2008;0;0;0;Riposo;0;3"}));
+    EXPECT_EQ(stato.RigheMese,
+              (std::vector<std::string>{"5/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00;1", "7/3/2008;0;0;0;Riposo;0;3"}));
     EXPECT_EQ(IndiceRiga(stato.RigheMese[1]), 3);
     stato.CaricaMese(5);
     EXPECT_TRUE(stato.RigheMese.empty());
@@ -285,8 +285,8 @@ TEST_F(Archivio, TabelleDellAnnoEDelMese) {
 }
 
 TEST_F(Archivio, OgniFormaDellaDataNelleTabelle) {
-    stato.Archivio = {"5/3/2008;0;0;0;A;0",  "15/3/2008;0;0;0;B;0",  "5/12/2008;0;0;0;C;0", "15/12/2008;0;0;0;D;0",
-                      "5/3/2018;0;0;0;E;0",  "5/3/20;0;0;0;F;0",     "12/3/2008;0;0;0;G;0", "1/1/2008;0;0;0;H;0"};
+    stato.Archivio = {"5/3/2008;0;0;0;A;0", "15/3/2008;0;0;0;B;0", "5/12/2008;0;0;0;C;0", "15/12/2008;0;0;0;D;0",
+                      "5/3/2018;0;0;0;E;0", "5/3/20;0;0;0;F;0",    "12/3/2008;0;0;0;G;0", "1/1/2008;0;0;0;H;0"};
     stato.CaricaAnno(2008);
     ASSERT_EQ(stato.RigheAnno.size(), 6u);
     stato.CaricaMese(3);
@@ -310,9 +310,12 @@ TEST_F(Archivio, ElencoServizi) {
 }
 
 TEST_F(Archivio, ContatoriETurniDelMeseEDiffAnno) {
-    stato.Archivio = {"5/3/2008;8.00.00;12.00.00;0;Mattina;7.12.00", "5/3/2008;14.00.00;18.00.00;0;Mattina;0",
-                      "6/3/2008;0;0;1;Riposo;0", "7/3/2008;18.00.00;23.00.00;0;Sera;7.12.00",
-                      "1/5/2008;8.00.00;14.00.00;0;Mattina;7.12.00", "1/1/2009;8.00.00;20.00.00;0;Mattina;7.12.00"};
+    stato.Archivio = {"5/3/2008;8.00.00;12.00.00;0;Mattina;7.12.00",
+                      "5/3/2008;14.00.00;18.00.00;0;Mattina;0",
+                      "6/3/2008;0;0;1;Riposo;0",
+                      "7/3/2008;18.00.00;23.00.00;0;Sera;7.12.00",
+                      "1/5/2008;8.00.00;14.00.00;0;Mattina;7.12.00",
+                      "1/1/2009;8.00.00;20.00.00;0;Mattina;7.12.00"};
     stato.CaricaAnno(2008);
     stato.CaricaMese(3);
     stato.CalcolaContatoriMese();
@@ -351,8 +354,11 @@ TEST_F(Archivio, OrePreviste) {
         const char* file;
         const char* ore;
     };
-    const Caso casi[] = {{"  05.30.00  \r\naltro\r\n", "05.30.00"}, {"", "07.12.00"}, {"\r\n", "07.12.00"},
-                         {"boh\r\n", "07.12.00"},                   {"6.00.00", "06.00.00"}};
+    const Caso casi[] = {{"  05.30.00  \r\naltro\r\n", "05.30.00"},
+                         {"", "07.12.00"},
+                         {"\r\n", "07.12.00"},
+                         {"boh\r\n", "07.12.00"},
+                         {"6.00.00", "06.00.00"}};
     for (const auto& c : casi) {
         ScriviByte(stato.PercorsoOrePreviste(), c.file);
         EXPECT_EQ(stato.LeggiOrePreviste(), c.ore) << c.file;
