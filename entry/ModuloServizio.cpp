@@ -176,7 +176,11 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     chkSalto->installEventFilter(this);
     connect(cboServizio->lineEdit(), &QLineEdit::textEdited, this, &ModuloServizio::Completa);
     connect(chkSalto, &QCheckBox::clicked, this, &ModuloServizio::chkSalto_Click);
-    connect(gruppoTipi, &QButtonGroup::idClicked, this, [this](int i) { ScegliTipo(i, FuocoDopoOgniScelta()); });
+    connect(gruppoTipi, &QButtonGroup::idClicked, this, [this](int i) {
+        const bool fuoco = FuocoDopoOgniScelta() || rilascioMouse_;
+        rilascioMouse_ = false;
+        ScegliTipo(i, fuoco);
+    });
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (ControllaCampoLasciato())
             Salva();
@@ -206,7 +210,8 @@ void ModuloServizio::CampoLasciato(CasellaMaschera* casella) {
 bool ModuloServizio::ControllaCampoLasciato() {
     CasellaMaschera* c = inSospeso_;
     inSospeso_ = nullptr;
-    if (!c)
+    // A form already closing has nothing left to check.
+    if (!c || !isVisible())
         return true;
     const std::string testo = c->text().toStdString();
     if (c == txtData) {
@@ -349,10 +354,10 @@ bool ModuloServizio::eventFilter(QObject* oggetto, QEvent* evento) {
             return true;
         }
     }
-    if (evento->type() == QEvent::MouseButtonRelease && !FuocoDopoOgniScelta())
+    if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonRelease)
         for (QRadioButton* r : Option1)
             if (oggetto == r)
-                Command1->setFocus(Qt::MouseFocusReason);
+                rilascioMouse_ = evento->type() == QEvent::MouseButtonRelease;
     return QDialog::eventFilter(oggetto, evento);
 }
 

@@ -82,6 +82,7 @@ private:
     void chkSalto_Click(bool spuntato);
 
     CasellaMaschera* inSospeso_ = nullptr;
+    bool rilascioMouse_ = false; // the choice of kind comes from a mouse release
 };
 
 } // namespace tempix

@@ -4,7 +4,11 @@
 #include "views/Menu.h"
 #include "views/Messaggi.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 namespace tempix {
 namespace {
@@ -35,6 +39,16 @@ QString TestoRigheDanneggiate(const std::vector<std::size_t>& righe) {
 }
 
 void AvviaProgramma() {
+    // Qt's own texts (context menus, standard buttons) in Italian when the translation is installed.
+    static bool tradotto = false;
+    if (!tradotto) {
+        tradotto = true;
+        auto* traduzione = new QTranslator(QCoreApplication::instance());
+        if (traduzione->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(traduzione);
+    }
+
     const EsitoAvvio esito = Stato().PreparaAvvio();
     bloccato = !esito.leggibile;
 

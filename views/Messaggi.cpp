@@ -1,5 +1,6 @@
 #include "views/Messaggi.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QQueue>
@@ -14,6 +15,7 @@ struct Registro {
     QList<prova::MessaggioMostrato> mostrati;
     int beeps = 0;
     std::function<bool(const QString&)> apri;
+    std::function<void(const prova::MessaggioMostrato&)> osserva;
 };
 
 Registro& registro() {
@@ -28,11 +30,18 @@ QMessageBox::StandardButton Messaggio(QWidget* parent, const QString& testo, con
     Registro& r = registro();
     if (r.attivo) {
         r.mostrati.append({testo, titolo, icona, pulsanti});
+        if (r.osserva)
+            r.osserva(r.mostrati.last());
         if (!r.risposte.isEmpty())
             return r.risposte.dequeue();
         return pulsanti.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     }
     QMessageBox box(icona, titolo, testo, pulsanti, parent);
+    // Italian captions even where Qt's own translation is not installed.
+    if (QAbstractButton* si = box.button(QMessageBox::Yes))
+        si->setText(QStringLiteral("Sì"));
+    if (QAbstractButton* no = box.button(QMessageBox::No))
+        no->setText(QStringLiteral("No"));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -63,6 +72,10 @@ void Rispondi(QMessageBox::StandardButton risposta) { registro().risposte.enqueu
 QList<MessaggioMostrato>& Mostrati() { return registro().mostrati; }
 
 int& Beeps() { return registro().beeps; }
+
+void QuandoMostrato(std::function<void(const MessaggioMostrato&)> osserva) {
+    registro().osserva = std::move(osserva);
+}
 
 void ImpostaApertura(std::function<bool(const QString&)> apri) { registro().apri = std::move(apri); }
 

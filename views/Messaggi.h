@@ -34,6 +34,9 @@ void Registra(bool attivo);
 void Rispondi(QMessageBox::StandardButton risposta);
 QList<MessaggioMostrato>& Mostrati();
 int& Beeps();
+// Called with each recorded message at the moment it would be shown, so a
+// test can look at the screen then (null: nothing).
+void QuandoMostrato(std::function<void(const MessaggioMostrato&)> osserva);
 // Replaces the desktop opener (null restores QDesktopServices).
 void ImpostaApertura(std::function<bool(const QString&)> apri);
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +46,7 @@ public:
     }
     ~Ambiente() {
         ChiudiFinestre();
+        QuandoMostrato(nullptr);
         ImpostaApertura(nullptr);
         Registra(false);
         ImpostaOggi(std::nullopt);
@@ -109,9 +111,14 @@ public:
 
     // Deletes every top-level window without running its close handlers.
     static void ChiudiFinestre() {
+        // Popups of combo boxes are top-level too but die with their owner, so
+        // only the owners are collected, and each is checked again before it goes.
+        QList<QPointer<QWidget>> finestre;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!w->parentWidget())
-                delete w;
+                finestre << w;
+        for (const QPointer<QWidget>& w : finestre)
+            delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -151,6 +158,12 @@ inline bool Attiva(QWidget* w) {
     QApplication::setActiveWindow(w);
     w->activateWindow();
     return QTest::qWaitForWindowActive(w);
+}
+
+// Clicks a button or box near its left edge, where its caption is: option
+// buttons and check boxes only react to clicks on their indicator and text.
+inline void Clicca(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::KeyboardModifiers(), QPoint(qMin(8, w->width() / 2), w->height() / 2));
 }
 
 // Lets queued work (the checks after a field is left) run.

@@ -1,0 +1,254 @@
+// The edit form: loading a line into the fields, the resets to the record,
+// and saving the changed line.
+#include "GuiFixture.h"
+
+#include "entry/Modifica.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace tempix;
+using namespace tempix::prova;
+
+namespace {
+
+const QStringList Righe = {
+    "4/3/2008;0;0;0;Riposo;0",
+    "5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "6/3/2008;8.00.00;14.00.00;1;Pomeriggio;6.00.00",
+    "7/3/2008;7.12.00;14.24.00;0;Sera;7.12.00",
+};
+
+struct Modulo {
+    Modifica* w = nullptr;
+    QLineEdit* data = nullptr;
+    QLineEdit* entrata = nullptr;
+    QLineEdit* uscita = nullptr;
+    QLineEdit* fisso = nullptr;
+    QComboBox* servizio = nullptr;
+    QCheckBox* salto = nullptr;
+    QPushButton* salva = nullptr;
+
+    QRadioButton* Tipo(int i) const { return Controllo<QRadioButton>(w, QStringLiteral("Option1_%1").arg(i)); }
+    int TipoScelto() const {
+        for (int i = 0; i < 6; ++i)
+            if (Tipo(i)->isChecked())
+                return i;
+        return -1;
+    }
+};
+
+// The edit form on one Archivio line, shown without its own event loop so
+// the test can drive it.
+Modulo Apri(int riga) {
+    Stato().RigaInModifica = riga;
+    Modulo m;
+    m.w = new Modifica;
+    Attiva(m.w);
+    m.data = Controllo<QLineEdit>(m.w, "txtData");
+    m.entrata = Controllo<QLineEdit>(m.w, "txtEntrata");
+    m.uscita = Controllo<QLineEdit>(m.w, "txtUscita");
+    m.fisso = Controllo<QLineEdit>(m.w, "txtFisso");
+    m.servizio = Controllo<QComboBox>(m.w, "cboServizio");
+    m.salto = Controllo<QCheckBox>(m.w, "chkSalto");
+    m.salva = Controllo<QPushButton>(m.w, "Command1");
+    return m;
+}
+
+} // namespace
+
+class TestModifica : public QObject {
+    Q_OBJECT
+
+private slots:
+    void caricamento_di_una_riga_lavorativa() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(1);
+        QVERIFY(m.w->Caricato());
+        QCOMPARE(m.w->objectName(), QStringLiteral("Modifica"));
+        QCOMPARE(m.w->windowTitle(), QStringLiteral("Modifica orario di servizio"));
+        QVERIFY(m.w->isModal());
+        QCOMPARE(m.salva->text(), QStringLiteral("Salva modifiche"));
+        QVERIFY(!m.w->findChild<QToolButton*>("Image1"));
+        QCOMPARE(m.data->text(), QStringLiteral("05/03/2008"));
+        QCOMPARE(m.entrata->text(), QStringLiteral("07.12.00"));
+        QCOMPARE(m.uscita->text(), QStringLiteral("14.24.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Mattina"));
+        // The record's service first, then every service used, even when repeated.
+        QCOMPARE(m.servizio->itemText(0), QStringLiteral("Mattina"));
+        QCOMPARE(m.servizio->count(), 5);
+        QCOMPARE(m.TipoScelto(), 0);
+        QVERIFY(!m.salto->isChecked());
+    }
+
+    void caricamento_riposo_e_salto() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(0);
+        QCOMPARE(m.entrata->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(m.uscita->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Riposo"));
+        QCOMPARE(m.servizio->count(), 1);
+        QCOMPARE(m.TipoScelto(), 1);
+        // Loading does not move the focus to the save button.
+        QVERIFY(!m.salva->hasFocus());
+        delete m.w;
+
+        m = Apri(2);
+        QVERIFY(m.salto->isChecked());
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.00.00"));
+        QCOMPARE(m.entrata->text(), QStringLiteral("08.00.00"));
+        // Clearing the box in the edit form gives 07.12.00, not the stored default.
+        Clicca(m.salto);
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+    }
+
+    void ripristino_ai_valori_del_record() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(2);
+        struct Caso {
+            QLineEdit* campo;
+            QString digitato;
+            QString messaggio;
+            QString ripristino;
+        };
+        const Caso casi[] = {
+            {m.entrata, "99", "Il valore inserito non è un orario valido.", "08.00.00"},
+            {m.uscita, "2500", "Il valore inserito non è un orario valido.", "14.00.00"},
+            {m.fisso, "3", "Il valore inserito non è accettato.", "06.00.00"},
+            {m.data, "32", "Il valore inserito non è una data valida", "06/03/2008"},
+        };
+        for (const Caso& c : casi) {
+            Mostrati().clear();
+            c.campo->setFocus(Qt::TabFocusReason);
+            Elabora();
+            QTest::keyClicks(c.campo, c.digitato);
+            QTest::keyClick(c.campo, Qt::Key_Return);
+            Elabora();
+            QCOMPARE(TestiMostrati(), QStringList{c.messaggio});
+            QCOMPARE(c.campo->text(), c.ripristino);
+            QVERIFY(c.campo->hasFocus());
+        }
+    }
+
+    void scelte_del_tipo() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(1);
+        Clicca(m.Tipo(2));
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Ferie"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        QVERIFY(m.salva->hasFocus()); // on mouse release
+        // "Lavorativo" refills the services and leaves the expected hours alone.
+        m.fisso->setText("05.00.00");
+        Clicca(m.Tipo(0));
+        QCOMPARE(m.fisso->text(), QStringLiteral("05.00.00"));
+        QCOMPARE(m.servizio->count(), 4);
+        QCOMPARE(m.servizio->currentText(), QString());
+        // Chosen from the keyboard, the focus stays on the option.
+        m.Tipo(3)->setFocus();
+        QTest::keyClick(m.Tipo(3), Qt::Key_Space);
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Recupero"));
+        QVERIFY(m.Tipo(3)->hasFocus());
+    }
+
+    void salvataggio_sostituisce_la_riga() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(3);
+        m.data->setText("02/03/2008"); // same date as no other line; moves before the others
+        m.uscita->setText("15.00.00");
+        QPointer<Modifica> guardia(m.w);
+        Clicca(m.salva);
+        QCOMPARE(TestiMostrati(), QStringList{"Le modifiche dell'orario sono stae salvate nel database."});
+        QCOMPARE(Mostrati().first().icona, QMessageBox::Information);
+        QCOMPARE(a.LeggiArchivio(), (QStringList{"2/3/2008;7.12.00;15.00.00;0;Sera;7.12.00", Righe[0], Righe[1],
+                                                 Righe[2]}));
+        // Read back from the file: the table is in date order now.
+        QCOMPARE(QString::fromStdString(Stato().Archivio.front()), QStringLiteral("2/3/2008;7.12.00;15.00.00;0;Sera;7.12.00"));
+        QCOMPARE(guardia ? guardia->result() : int(QDialog::Accepted), int(QDialog::Accepted));
+    }
+
+    void modifica_riga_riposo_e_riga_salto() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        // A rest day saved unchanged stays exactly as it was.
+        Modulo m = Apri(0);
+        Clicca(m.salva);
+        QCOMPARE(a.LeggiArchivio(), Righe);
+        ImpostaOggi(std::nullopt);
+
+        // A skipped-rest line turned into a plain working day.
+        Mostrati().clear();
+        m = Apri(2);
+        Clicca(m.salto);
+        Clicca(m.salva);
+        QCOMPARE(TestiMostrati(), QStringList{"Le modifiche dell'orario sono stae salvate nel database."});
+        QCOMPARE(a.LeggiArchivio()[2], QStringLiteral("6/3/2008;8.00.00;14.00.00;0;Pomeriggio;7.12.00"));
+    }
+
+    void data_di_un_altra_riga_accettata() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(3);
+        m.data->setText("05/03/2008");
+        Clicca(m.salva);
+        QCOMPARE(TestiMostrati(), QStringList{"Le modifiche dell'orario sono stae salvate nel database."});
+        QCOMPARE(a.LeggiArchivio().count("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"), 1);
+        QVERIFY(a.LeggiArchivio().contains("5/3/2008;7.12.00;14.24.00;0;Sera;7.12.00"));
+    }
+
+    void salvataggio_fallito_mantiene_i_dati() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(1);
+        m.uscita->setText("16.00.00");
+        Stato().ImpostaGuastoScrittura([](FaseScrittura f) { return f == FaseScrittura::Sincronizzazione; });
+        Clicca(m.salva);
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati().first().icona, QMessageBox::Critical);
+        QVERIFY(Mostrati().first().testo.startsWith("Le modifiche non sono state salvate"));
+        QVERIFY(m.w->isVisible());
+        QCOMPARE(m.uscita->text(), QStringLiteral("16.00.00"));
+        QCOMPARE(a.LeggiArchivio(), Righe);
+        QCOMPARE(QString::fromStdString(Stato().Archivio[1]), Righe[1]);
+        Stato().ImpostaGuastoScrittura(nullptr);
+        delete m.w;
+    }
+
+    void apertura_modale_da_finestre() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Stato().RigaInModifica = 1;
+        // Closed without saving: nothing changes and the caller learns it.
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                Controllo<QPushButton>(w, "Command2")->click();
+        });
+        QVERIFY(!Finestre::ApriModifica(nullptr));
+        QCOMPARE(a.LeggiArchivio(), Righe);
+        // Saved: true.
+        QTimer::singleShot(0, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                Controllo<QLineEdit>(w, "txtUscita")->setText("15.00.00");
+                Controllo<QPushButton>(w, "Command1")->click();
+            }
+        });
+        QVERIFY(Finestre::ApriModifica(nullptr));
+        QCOMPARE(a.LeggiArchivio()[1], QStringLiteral("5/3/2008;7.12.00;15.00.00;0;Mattina;7.12.00"));
+        // A line that does not exist opens nothing.
+        Stato().RigaInModifica = 99;
+        QVERIFY(!Finestre::ApriModifica(nullptr));
+    }
+};
+
+QTEST_MAIN(TestModifica)
+#include "tst_modifica.moc"
