@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
