@@ -2,6 +2,7 @@
 // Hostile "tempix.txt" files: what an old installation, another program or a
 // damaged disk may leave. Each one must be read without harm, show what it
 // can and come back from a rewrite with every line it had.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct ArchivioOstile {
     int valide;      // lines the tables must hold
     int danneggiate; // lines kept aside and written back verbatim
 };
+
+// Test names and failure messages show the case's name, never its bytes.
+inline void PrintTo(const ArchivioOstile& a, std::ostream* os) { *os << a.nome; }
 
 inline const std::string RigaBuona = "5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00";
 

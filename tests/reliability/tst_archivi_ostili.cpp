@@ -59,7 +59,7 @@ protected:
     fs::path cartella_;
 };
 
-TEST_P(ArchiviOstili, SiLeggeSiMostraESiRiscriveSenzaPerdereRighe) {
+TEST_P(ArchiviOstili, LettoMostratoERiscrittoSenzaPerdite) {
     const auto& caso = GetParam();
     const fs::path file = cartella_ / "tempix.txt";
     Scrivi(file, caso.byte);
@@ -131,7 +131,7 @@ TEST_P(ArchiviOstili, SiLeggeSiMostraESiRiscriveSenzaPerdereRighe) {
     EXPECT_TRUE(Leggi(file) == scritto);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reliability, ArchiviOstili, testing::ValuesIn(tempix::ostili::Tutti()),
+INSTANTIATE_TEST_SUITE_P(Core, ArchiviOstili, testing::ValuesIn(tempix::ostili::Tutti()),
                          [](const auto& info) { return info.param.nome; });
 
 } // namespace
