@@ -84,24 +84,23 @@ std::optional<Data> LeggiData(std::string_view testo) {
     // archive passes through here when it is read.
     const std::size_t n = testo.size();
     const char* p = testo.data();
+    auto cifra = [](char c) { return static_cast<unsigned>(c - '0'); };
     if (n < 8 || n > 10 || p[n - 5] != '/')
         return std::nullopt;
+    const unsigned a0 = cifra(p[n - 4]), a1 = cifra(p[n - 3]), a2 = cifra(p[n - 2]), a3 = cifra(p[n - 1]);
+    if (a0 > 9 || a1 > 9 || a2 > 9 || a3 > 9)
+        return std::nullopt;
     const std::size_t barra = p[1] == '/' ? 1 : (p[2] == '/' ? 2 : 0);
-    const std::size_t cifreMese = n - 5 - barra - 1;
+    const std::size_t cifreMese = n - 6 - barra; // between the two "/"
     if (barra == 0 || cifreMese < 1 || cifreMese > 2)
         return std::nullopt;
-    for (std::size_t i = 0; i < n; ++i)
-        if (i != barra && i != n - 5 && (p[i] < '0' || p[i] > '9'))
-            return std::nullopt;
-    auto numero = [p](std::size_t da, std::size_t a) {
-        int v = 0;
-        for (std::size_t i = da; i < a; ++i)
-            v = v * 10 + (p[i] - '0');
-        return v;
-    };
-    const int g = numero(0, barra);
-    const int m = numero(barra + 1, n - 5);
-    const int a = numero(n - 4, n);
+    const unsigned g0 = cifra(p[0]), g1 = barra == 2 ? cifra(p[1]) : 0;
+    const unsigned m0 = cifra(p[barra + 1]), m1 = cifreMese == 2 ? cifra(p[barra + 2]) : 0;
+    if (g0 > 9 || g1 > 9 || m0 > 9 || m1 > 9)
+        return std::nullopt;
+    const int g = static_cast<int>(barra == 2 ? g0 * 10 + g1 : g0);
+    const int m = static_cast<int>(cifreMese == 2 ? m0 * 10 + m1 : m0);
+    const int a = static_cast<int>(a0 * 1000 + a1 * 100 + a2 * 10 + a3);
     if (a < 1 || m < 1 || m > 12 || g < 1)
         return std::nullopt;
     static constexpr int giorni[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
