@@ -447,9 +447,13 @@ void ListGrid::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     switch (event->type()) {
     case QEvent::ThemeChange:
+        emit ThemeChanged();
+        ApplyTheme();
+        RefreshStep();
+        break;
     case QEvent::StyleChange:
     case QEvent::PaletteChange:
-        emit ThemeChanged();
+        // Part of a theme change (raised above) or a new style or palette alone.
         ApplyTheme();
         RefreshStep();
         break;

@@ -2,6 +2,7 @@
 // they raise and their arguments.
 #include "grid/ListGrid.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -82,6 +83,8 @@ private slots:
     void columnResizeWithMouse();
     void columnSwapAndDragWithMouse();
     void forceCellEditBlank();
+    void mouseEnterLeaveAndToolTip();
+    void themeChangeReappliesPalette();
 };
 
 void TestListGridInput::arrowsMoveAndSelect_data() {
@@ -635,6 +638,63 @@ void TestListGridInput::forceCellEditBlank() {
     g->Clear();
     QVERIFY(!g->IsEditing());
     QCOMPARE(g->Rows(), 0);
+}
+
+void TestListGridInput::mouseEnterLeaveAndToolTip() {
+    auto g = MakeGrid(3);
+    g->SetCellText(1, 0, "un testo troppo lungo per la colonna");
+    QSignalSpy enter(g.get(), &ListGrid::MouseEnter);
+    QSignalSpy leave(g.get(), &ListGrid::MouseLeave);
+    QSignalSpy moved(g.get(), &ListGrid::MouseMove);
+    auto move = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, g->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(g->viewport(), &e);
+    };
+    auto* tip = g->findChild<QLabel*>("picToolTip");
+    QVERIFY(tip);
+    move(CellCentre(*g, 0, 1));
+    move(CellCentre(*g, 2, 2));
+    QCOMPARE(enter.count(), 1);
+    QCOMPARE(moved.count(), 2);
+    QCOMPARE(g->MouseRow(), 2);
+    QCOMPARE(g->MouseCol(), 2);
+    QVERIFY(!tip->isVisible()); // "c2" fits its cell
+    move(CellCentre(*g, 1, 0));
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->text(), QString("un testo troppo lungo per la colonna"));
+    // A key hides it, and so does leaving the grid.
+    QTest::keyClick(g.get(), Qt::Key_Shift);
+    QVERIFY(!tip->isVisible());
+    move(CellCentre(*g, 1, 0));
+    QVERIFY(tip->isVisible());
+    QEvent left(QEvent::Leave);
+    QCoreApplication::sendEvent(g.get(), &left);
+    QCOMPARE(leave.count(), 1);
+    QVERIFY(!tip->isVisible());
+    QCOMPARE(g->MouseRow(), -1);
+    move(CellCentre(*g, 0, 0));
+    QCOMPARE(enter.count(), 2);
+    // No tooltips when they are switched off.
+    g->SetAutoToolTips(false);
+    move(CellCentre(*g, 1, 0));
+    QVERIFY(!tip->isVisible());
+}
+
+void TestListGridInput::themeChangeReappliesPalette() {
+    ListGrid g;
+    g.SetBackColorSel(0x123456);
+    QSignalSpy theme(&g, &ListGrid::ThemeChanged);
+    QEvent change(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(&g, &change);
+    QCOMPARE(theme.count(), 1);
+    QCOMPARE(g.BackColorSel(), 0xC56A31u);
+    // Theme 5 keeps the host's colours through a theme change.
+    g.SetThemeColor(5);
+    g.SetBackColorSel(0x123456);
+    QCoreApplication::sendEvent(&g, &change);
+    QCOMPARE(theme.count(), 2);
+    QCOMPARE(g.BackColorSel(), 0x123456u);
 }
 
 QTEST_MAIN(TestListGridInput)
