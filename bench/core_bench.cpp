@@ -118,7 +118,9 @@ BENCHMARK(SalvaArchivio)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VistaMese)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VistaAnni)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's wall and CPU time per iteration (ns) for the ratios printed at the end.
+// Keeps each benchmark's wall and CPU time per iteration (ns) for the ratios
+// printed at the end; with --benchmark_repetitions the fastest run counts, as
+// the others mostly measure what else the machine was doing.
 class Registro : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> tempi;
@@ -128,8 +130,12 @@ public:
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 const auto n = static_cast<double>(run.iterations);
-                tempi[run.run_name.function_name] = run.real_accumulated_time * 1e9 / n;
-                cpu[run.run_name.function_name] = run.cpu_accumulated_time * 1e9 / n;
+                const std::string& nome = run.run_name.function_name;
+                const double reale = run.real_accumulated_time * 1e9 / n;
+                if (!tempi.count(nome) || reale < tempi[nome]) {
+                    tempi[nome] = reale;
+                    cpu[nome] = run.cpu_accumulated_time * 1e9 / n;
+                }
             }
     }
 };
