@@ -5,7 +5,8 @@
 #   3. each fuzz target for a bounded time (TEMPIX_FUZZ_SECONDS, default 60);
 #   4. the end-to-end test of the real program under Xvfb.
 # Every stage runs even when an earlier one failed; the script ends non-zero
-# when any stage failed. TEMPIX_STAGES limits the stages, e.g. "build e2e".
+# when any stage failed. TEMPIX_STAGES limits the stages, e.g. "build e2e";
+# TEMPIX_BUILD_DIR, TEMPIX_ASAN_DIR and TEMPIX_FUZZ_BUILD move the build folders.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -14,6 +15,8 @@ stages=${TEMPIX_STAGES:-"build asan fuzz e2e"}
 jobs=${TEMPIX_JOBS:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 fuzz_seconds=${TEMPIX_FUZZ_SECONDS:-60}
+build=${TEMPIX_BUILD_DIR:-build}
+asan=${TEMPIX_ASAN_DIR:-build-asan}
 
 declare -a summary=()
 failed=0
@@ -43,16 +46,16 @@ run_ctest() { # build folder, extra ctest arguments
 }
 
 build_and_test() {
-    bash scripts/build.sh build -DTEMPIX_SANITIZE=OFF && run_ctest build -LE e2e
+    bash scripts/build.sh "$build" -DTEMPIX_SANITIZE=OFF && run_ctest "$build" -LE e2e
 }
 
 asan_build_and_test() {
     # Benchmarks are left out here: they only matter in the optimised build.
-    bash scripts/build.sh build-asan -DTEMPIX_SANITIZE=ON -DTEMPIX_BUILD_BENCH=OFF || return 1
+    bash scripts/build.sh "$asan" -DTEMPIX_SANITIZE=ON -DTEMPIX_BUILD_BENCH=OFF || return 1
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
-        run_ctest build-asan -LE e2e
+        run_ctest "$asan" -LE e2e
 }
 
 fuzz() {
@@ -61,9 +64,9 @@ fuzz() {
 
 e2e() {
     # The end-to-end test needs the normal build and a real X server.
-    [[ -x build/app/tempix ]] || bash scripts/build.sh build || return 1
+    [[ -x $build/app/tempix ]] || bash scripts/build.sh "$build" || return 1
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir build --output-on-failure -L e2e --timeout 300
+        ctest --test-dir "$build" --output-on-failure -L e2e --timeout 300
 }
 
 stage setup bash scripts/setup.sh
