@@ -50,7 +50,10 @@ Analisi Esamina(std::string_view testo, RigaArchivio* riga, Indice indice) {
         inizio = separatore + 1;
     }
     if (n == 7) {
-        if (campi[6].empty() || campi[6].find_first_not_of("0123456789") != std::string_view::npos)
+        bool numero = !campi[6].empty();
+        for (const char c : campi[6])
+            numero = numero && c >= '0' && c <= '9';
+        if (!numero)
             return {Difetto::SenzaIndice, testo};
     } else if (indice == Indice::Presente) {
         return {Difetto::SenzaIndice, testo};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -395,29 +396,37 @@ std::optional<Data> StatoArchivio::GiornoSuccessivo() const {
 }
 
 void StatoArchivio::CaricaAnno(int anno) {
-    RigheAnno.clear();
-    if (anno < 1 || anno > 9999)
-        return;
-    const CifreAnno cifre(anno);
-    for (std::size_t i = 0; i < Archivio.size(); ++i) {
-        if (!DellAnno(Archivio[i], cifre))
-            continue;
-        std::string riga;
-        riga.reserve(Archivio[i].size() + 7);
-        riga += Archivio[i];
-        riga += ';';
-        riga += std::to_string(i);
-        RigheAnno.push_back(std::move(riga));
+    // The strings already in the table are overwritten, not freed and made
+    // again: the multi-year view rebuilds this table once per year.
+    std::size_t righe = 0;
+    if (anno >= 1 && anno <= 9999) {
+        const CifreAnno cifre(anno);
+        for (std::size_t i = 0; i < Archivio.size(); ++i) {
+            if (!DellAnno(Archivio[i], cifre))
+                continue;
+            if (righe == RigheAnno.size())
+                RigheAnno.emplace_back();
+            std::string& riga = RigheAnno[righe++];
+            riga.assign(Archivio[i]);
+            riga += ';';
+            char indice[24];
+            riga.append(indice, std::to_chars(indice, indice + sizeof indice, i).ptr);
+        }
     }
+    RigheAnno.resize(righe);
 }
 
 void StatoArchivio::CaricaMese(int mese) {
-    RigheMese.clear();
+    std::size_t righe = 0;
     for (const auto& riga : RigheAnno) {
         int a, m;
-        if (AnnoMese(riga, a, m) && m == mese)
-            RigheMese.push_back(riga);
+        if (!AnnoMese(riga, a, m) || m != mese)
+            continue;
+        if (righe == RigheMese.size())
+            RigheMese.emplace_back();
+        RigheMese[righe++].assign(riga);
     }
+    RigheMese.resize(righe);
 }
 
 int StatoArchivio::UltimoMeseAnno(int anno) {
