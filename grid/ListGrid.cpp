@@ -590,6 +590,7 @@ void ListGrid::Clear() {
     m_mouseCol = -1;
     m_lastRow = -1;
     m_cellsChanged = false;
+    m_anyRowImage = false;
     m_redraw = false;
     m_layoutPending = true;
     m_scrollPending = true;
@@ -666,6 +667,8 @@ void ListGrid::SetRowImage(int Index, const QVariant& value) {
     if (!ValidRow(Index, m_lastRow))
         return;
     RowAt(Index).image = value.toInt();
+    if (RowAt(Index).image > 0)
+        m_anyRowImage = true;
     RefreshStep();
 }
 
@@ -769,11 +772,7 @@ void ListGrid::SetCellValue(int vRow, int vCol, const QVariant& value) {
         StoreCellText(vRow, vCol, on ? QStringLiteral("True") : QStringLiteral("False"), true);
         return;
     }
-    double number = 0.0;
-    if (value.typeId() == QMetaType::Bool)
-        number = value.toBool() ? -1.0 : 0.0;
-    else
-        number = gridrules::LeadingNumber(value.toString()).value_or(0.0);
+    const double number = gridrules::LeadingNumber(value.toString()).value_or(0.0);
     StoreCellText(vRow, vCol, gridrules::NumberText(number), true);
 }
 

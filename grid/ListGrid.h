@@ -540,6 +540,7 @@ private:
     bool m_hasFocus = false;
     bool m_mouseInside = false;
     bool m_syncingBars = false;
+    bool m_anyRowImage = false; // some row has had a row image: column 0 text is indented for all
     int m_sortPrimary = -1;
     int m_sortSecondary = -1;
 

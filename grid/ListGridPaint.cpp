@@ -279,7 +279,7 @@ void ListGrid::paintEvent(QPaintEvent* event) {
             const int top = m_captionHeight + m_headerHeight;
             for (int pos : shown) {
                 const ColumnRecord& c = m_cols[size_t(m_colOrder[size_t(pos)])];
-                const int w = (pos == m_firstCol && m_firstCol > 0 && m_p.FreezeAtCol >= 0) ? 2 * lw : lw;
+                const int w = pos == m_firstCol ? 2 * lw : lw;
                 p.fillRect(QRect(c.left - 1, top, w, rowsBottom - top), lineColor);
             }
             p.fillRect(QRect(gridRight - lw, top, lw, rowsBottom - top), lineColor);
@@ -369,7 +369,7 @@ void ListGrid::PaintRow(QPainter& p, int position, int y, int gridRight, const s
     const AsciiWidths gridWidths(gridMetrics);
     const QString gridFamily = gridFont.family();
     bool fontChanged = false;
-    const bool anyRowImage = m_images && row.image > 0;
+    const bool anyRowImage = m_images && m_anyRowImage;
     for (int pos : shown) {
         const int colNo = m_colOrder[size_t(pos)];
         const ColumnRecord& c = m_cols[size_t(colNo)];
@@ -401,7 +401,7 @@ void ListGrid::PaintRow(QPainter& p, int position, int y, int gridRight, const s
                 const int iy = m_p.CenterRowImage ? y + (h - img->height()) / 2 : y + 1;
                 p.drawPixmap(c.left + indent, iy, *img);
             }
-            indent += m_images ? m_images->ImageWidth() + 2 : 0;
+            indent += m_images->ImageWidth() + 2;
         }
         if (c.dataType == 3) {
             QStyleOptionButton opt;
