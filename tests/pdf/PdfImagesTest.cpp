@@ -126,6 +126,51 @@ TEST(PdfImages, EncodedDataDecodesBackThroughARealReader) {
               std::string::npos);
 }
 
+// Every length of a last group (1 to 4 bytes), zero groups and the largest values, decoded by qpdf.
+TEST(PdfImages, EveryPartialGroupDecodesBack) {
+    TempFolder folder;
+    const Bytes palette(256, 0);
+    std::vector<Bytes> images;
+    for (std::size_t length = 1; length <= 9; ++length) {
+        Bytes data(length);
+        for (std::size_t i = 0; i < length; ++i) {
+            data[i] = length % 3 == 0 ? 0 : static_cast<std::uint8_t>(255 - i * (length + 40));
+        }
+        images.push_back(data);
+    }
+    Document(
+        folder,
+        [&](PdfWriter& pdf) {
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                EXPECT_TRUE(pdf.LoadImgFromArray("Im" + std::to_string(i), images[i], palette,
+                                                 static_cast<std::int32_t>(images[i].size()), 1, 8, 1));
+            }
+        },
+        true);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        // Each indexed image takes three objects from 5 on: image, length, palette.
+        EXPECT_EQ(DecodedByQpdf(folder.Path("doc.pdf"), 5 + 3 * static_cast<int>(i)), AsText(images[i]))
+            << images[i].size() << " bytes";
+    }
+}
+
+// Data far larger than the writer's output buffer goes through whole, raw and encoded.
+TEST(PdfImages, LargeImagesPassThroughWhole) {
+    Bytes pixels(300 * 300 * 3);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& p : pixels) {
+        seed = seed * 1103515245u + 12345u;
+        p = static_cast<std::uint8_t>(seed >> 16);
+    }
+    for (const bool ascii85 : {false, true}) {
+        TempFolder folder;
+        Document(
+            folder, [&](PdfWriter& pdf) { EXPECT_TRUE(pdf.LoadImgFromArray("Big", pixels, {}, 300, 300, 24, 0)); },
+            ascii85);
+        EXPECT_EQ(DecodedByQpdf(folder.Path("doc.pdf"), 5), AsText(pixels)) << ascii85;
+    }
+}
+
 TEST(PdfImages, UnsupportedDepthWritesNothing) {
     TempFolder folder;
     const Bytes pixels(8, 0);
