@@ -48,6 +48,8 @@ std::string SystemReason(int error) {
         return "il disco è di sola lettura";
     case EIO:
         return "errore di lettura o scrittura sul disco";
+    case EISDIR:
+        return "esiste una cartella con questo nome";
     default:
         return "errore di sistema " + std::to_string(error);
     }
@@ -329,6 +331,12 @@ bool PdfWriter::InitPDFFile(std::string& strFileName) {
     }
     strFileName_ = strFileName;
 
+    // A folder in the way would only show up at the final rename; say so now.
+    struct stat target {};
+    if (::stat(strFileName_.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+        Fail("Impossibile creare il file PDF \"" + strFileName_ + "\": " + SystemReason(EISDIR) + ".");
+        return false;
+    }
     // The document grows in a private file beside the target and replaces it only when it is complete.
     tempName_ = strFileName_ + ".XXXXXX";
     fd_ = ::mkstemp(tempName_.data());

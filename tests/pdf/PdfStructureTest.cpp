@@ -356,6 +356,17 @@ TEST(PdfStructure, AFileThatCannotBeCreatedIsReported) {
     pdf.EndPage();
     EXPECT_FALSE(pdf.ClosePDFFile());
     EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A folder with the document's name.
+    const std::string folderPath = folder.Path("report.pdf");
+    std::filesystem::create_directory(folderPath);
+    PdfWriter blocked;
+    EXPECT_FALSE(blocked.InitPDFFile(std::string_view(folderPath)));
+    EXPECT_NE(blocked.ErrorText().find("esiste una cartella con questo nome"), std::string::npos)
+        << blocked.ErrorText();
+    EXPECT_FALSE(blocked.ClosePDFFile());
+    EXPECT_TRUE(std::filesystem::is_directory(folderPath));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Root()), {}), 1) << "a stray file is left";
 }
 
 // A write failure (here the file-size limit, as a full disk would do) must come back as a failure and must
