@@ -1,6 +1,7 @@
 #include "core/Percorsi.h"
 
 #include "CartellaProva.h"
+#include "core/StatoArchivio.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -54,6 +55,13 @@ TEST(Percorsi, PercorsoProgramma) {
     }
     EXPECT_EQ(ConBarraFinale("/tmp"), "/tmp/");
     EXPECT_EQ(ConBarraFinale("/tmp/"), "/tmp/");
+}
+
+TEST(Percorsi, LIstanzaDelProgrammaUsaLaSuaCartella) {
+    Variabile v("TEMPIX_DIR", "/dati/tempix");
+    EXPECT_EQ(Stato().Cartella(), "/dati/tempix/");
+    EXPECT_EQ(Stato().PercorsoArchivio(), "/dati/tempix/tempix.txt");
+    EXPECT_EQ(&Stato(), &Stato());
 }
 
 TEST(Percorsi, CartellaTemporaneaPrivata) {
