@@ -23,7 +23,7 @@ constexpr int kCols = 10;
 const QSize kSize(900, 600);
 
 struct Data {
-    std::vector<QString> lines;          // TAB-joined rows for AddItem
+    std::vector<QString> lines; // TAB-joined rows for AddItem
     std::vector<std::vector<QString>> cells;
 };
 
@@ -46,7 +46,9 @@ const Data& TestData() {
     return data;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
 
 std::unique_ptr<tempix::ListGrid> FilledGrid() {
     auto g = std::make_unique<tempix::ListGrid>();
@@ -164,9 +166,9 @@ public:
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            ns[r.benchmark_name()] = r.GetAdjustedCPUTime() * (r.time_unit == benchmark::kMillisecond ? 1e6
-                                                                  : r.time_unit == benchmark::kMicrosecond ? 1e3
-                                                                                                           : 1.0);
+            ns[r.benchmark_name()] = r.GetAdjustedCPUTime() * (r.time_unit == benchmark::kMillisecond   ? 1e6
+                                                               : r.time_unit == benchmark::kMicrosecond ? 1e3
+                                                                                                        : 1.0);
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -191,15 +193,16 @@ int main(int argc, char** argv) {
     bool ok = true;
     std::printf("\n");
     if (t.count("BM_Fill_ListGrid/iterations:3") && t.count("BM_Fill_QTableWidget/iterations:3"))
-        ok &= Check("fill time, ListGrid / QTableWidget", ratio("BM_Fill_ListGrid/iterations:3",
-                                                                 "BM_Fill_QTableWidget/iterations:3"), 0.5, "x");
+        ok &= Check("fill time, ListGrid / QTableWidget",
+                    ratio("BM_Fill_ListGrid/iterations:3", "BM_Fill_QTableWidget/iterations:3"), 0.5, "x");
     if (t.count("BM_Paint_ListGrid") && t.count("BM_Paint_QTableWidget"))
-        ok &= Check("viewport paint, ListGrid / QTableWidget", ratio("BM_Paint_ListGrid", "BM_Paint_QTableWidget"),
-                    1.0, "x");
+        ok &= Check("viewport paint, ListGrid / QTableWidget", ratio("BM_Paint_ListGrid", "BM_Paint_QTableWidget"), 1.0,
+                    "x");
     if (g_bytes.count("ListGrid") && g_bytes.count("QTableWidget"))
         ok &= Check("heap held, ListGrid / QTableWidget", g_bytes["ListGrid"] / g_bytes["QTableWidget"], 1.0, "x");
     if (t.count("BM_ScrollRepaint_ListGrid/iterations:1000"))
-        ok &= Check("repaint after one-row scroll (CPU)", t["BM_ScrollRepaint_ListGrid/iterations:1000"] / 1e6, 2.0, "ms");
+        ok &= Check("repaint after one-row scroll (CPU)", t["BM_ScrollRepaint_ListGrid/iterations:1000"] / 1e6, 2.0,
+                    "ms");
     benchmark::Shutdown();
     return ok ? 0 : 1;
 }

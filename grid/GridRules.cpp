@@ -86,7 +86,9 @@ int WrapRowHeight(int measuredText, int defaultRowHeight, int minVerticalOffset,
 }
 
 namespace {
-int Channel(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+int Channel(uint32_t c, int shift) {
+    return static_cast<int>((c >> shift) & 0xFF);
+}
 } // namespace
 
 uint32_t AlphaBlend(uint32_t sel, uint32_t back) {

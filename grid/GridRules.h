@@ -31,7 +31,9 @@ int WrapRowHeight(int measuredText, int defaultRowHeight, int minVerticalOffset,
 constexpr uint32_t Rgb(int r, int g, int b) {
     return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
 }
-constexpr bool IsSystemColor(uint32_t c) { return (c & 0x80000000u) != 0; }
+constexpr bool IsSystemColor(uint32_t c) {
+    return (c & 0x80000000u) != 0;
+}
 // Each channel (sel * 120 + back * 135) / 255.
 uint32_t AlphaBlend(uint32_t sel, uint32_t back);
 // Each channel plus delta, kept within 0..255.

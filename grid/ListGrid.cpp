@@ -16,7 +16,8 @@ namespace tempix {
 
 namespace {
 
-using Field = std::variant<bool GridSettings::*, int GridSettings::*, uint32_t GridSettings::*, QString GridSettings::*>;
+using Field =
+    std::variant<bool GridSettings::*, int GridSettings::*, uint32_t GridSettings::*, QString GridSettings::*>;
 
 struct PropertyKey {
     const char* key;
@@ -153,10 +154,18 @@ void ListGrid::SettingChanged(const void* field) {
     }
 }
 
-void ListGrid::SetGridLines(int value) { SetSetting(&GridSettings::GridLines, std::abs(value)); }
-void ListGrid::SetMultiSelect(int value) { SetSetting(&GridSettings::MultiSelect, std::abs(value)); }
-void ListGrid::SetCacheIncrement(int value) { SetSetting(&GridSettings::CacheIncrement, value < 0 ? 1 : value); }
-void ListGrid::SetScrollTrack(bool value) { SetSetting(&GridSettings::ScrollTrack, value); }
+void ListGrid::SetGridLines(int value) {
+    SetSetting(&GridSettings::GridLines, std::abs(value));
+}
+void ListGrid::SetMultiSelect(int value) {
+    SetSetting(&GridSettings::MultiSelect, std::abs(value));
+}
+void ListGrid::SetCacheIncrement(int value) {
+    SetSetting(&GridSettings::CacheIncrement, value < 0 ? 1 : value);
+}
+void ListGrid::SetScrollTrack(bool value) {
+    SetSetting(&GridSettings::ScrollTrack, value);
+}
 
 void ListGrid::SetFreezeAtCol(int value) {
     m_p.FreezeAtCol = std::max(-1, value);
@@ -266,33 +275,55 @@ QColor ListGrid::ToColor(uint32_t colorRef) const {
     if (gridrules::IsSystemColor(colorRef)) {
         const QPalette& pal = palette();
         switch (colorRef & 0xFF) {
-        case 0: return pal.color(QPalette::Mid);             // scroll bar
-        case 1: return pal.color(QPalette::Dark);            // desktop
-        case 4: return pal.color(QPalette::Window);          // menu
-        case 5: return pal.color(QPalette::Base);            // window
-        case 6: return pal.color(QPalette::Shadow);          // window frame
-        case 7: return pal.color(QPalette::WindowText);      // menu text
-        case 8: return pal.color(QPalette::Text);            // window text
-        case 12: return pal.color(QPalette::Mid);            // application workspace
-        case 13: return pal.color(QPalette::Highlight);      // highlight
-        case 14: return pal.color(QPalette::HighlightedText); // highlighted text
-        case 15: return pal.color(QPalette::Button);         // button face
-        case 16: return pal.color(QPalette::Dark);           // button shadow
-        case 17: return pal.color(QPalette::PlaceholderText); // grey text
-        case 18: return pal.color(QPalette::ButtonText);     // button text
-        case 20: return pal.color(QPalette::Light);          // button highlight
-        case 21: return pal.color(QPalette::Shadow);         // dark shadow
-        case 22: return pal.color(QPalette::Midlight);       // light
-        case 23: return pal.color(QPalette::ToolTipText);    // info text
-        case 24: return pal.color(QPalette::ToolTipBase);    // info background
-        default: return pal.color(QPalette::Window);
+        case 0:
+            return pal.color(QPalette::Mid); // scroll bar
+        case 1:
+            return pal.color(QPalette::Dark); // desktop
+        case 4:
+            return pal.color(QPalette::Window); // menu
+        case 5:
+            return pal.color(QPalette::Base); // window
+        case 6:
+            return pal.color(QPalette::Shadow); // window frame
+        case 7:
+            return pal.color(QPalette::WindowText); // menu text
+        case 8:
+            return pal.color(QPalette::Text); // window text
+        case 12:
+            return pal.color(QPalette::Mid); // application workspace
+        case 13:
+            return pal.color(QPalette::Highlight); // highlight
+        case 14:
+            return pal.color(QPalette::HighlightedText); // highlighted text
+        case 15:
+            return pal.color(QPalette::Button); // button face
+        case 16:
+            return pal.color(QPalette::Dark); // button shadow
+        case 17:
+            return pal.color(QPalette::PlaceholderText); // grey text
+        case 18:
+            return pal.color(QPalette::ButtonText); // button text
+        case 20:
+            return pal.color(QPalette::Light); // button highlight
+        case 21:
+            return pal.color(QPalette::Shadow); // dark shadow
+        case 22:
+            return pal.color(QPalette::Midlight); // light
+        case 23:
+            return pal.color(QPalette::ToolTipText); // info text
+        case 24:
+            return pal.color(QPalette::ToolTipBase); // info background
+        default:
+            return pal.color(QPalette::Window);
         }
     }
     return QColor(static_cast<int>(colorRef & 0xFF), static_cast<int>((colorRef >> 8) & 0xFF),
                   static_cast<int>((colorRef >> 16) & 0xFF));
 }
 
-void ListGrid::SetErrorReporter(ErrorReporter reporter) { Reporter() = std::move(reporter); }
+void ListGrid::SetErrorReporter(ErrorReporter reporter) {
+    Reporter() = std::move(reporter);
+}
 
 void ListGrid::ReportError(const QString& text, const QString& title) {
     if (Reporter())
@@ -305,12 +336,23 @@ int ListGrid::ToPixels(float value, bool horizontal) const {
     const double dpi = horizontal ? logicalDpiX() : logicalDpiY();
     double px = value;
     switch (m_p.ScaleUnits) {
-    case 1: px = value * dpi / 1440.0; break;        // twips
-    case 2: px = value * dpi / 72.0; break;          // points
-    case 5: px = value * dpi; break;                 // inches
-    case 6: px = value * dpi / 25.4; break;          // millimetres
-    case 7: px = value * dpi / 2.54; break;          // centimetres
-    default: break;                                  // pixels
+    case 1:
+        px = value * dpi / 1440.0;
+        break; // twips
+    case 2:
+        px = value * dpi / 72.0;
+        break; // points
+    case 5:
+        px = value * dpi;
+        break; // inches
+    case 6:
+        px = value * dpi / 25.4;
+        break; // millimetres
+    case 7:
+        px = value * dpi / 2.54;
+        break; // centimetres
+    default:
+        break; // pixels
     }
     return static_cast<int>(px);
 }
@@ -319,12 +361,23 @@ float ListGrid::FromPixels(int pixels, bool horizontal) const {
     const double dpi = horizontal ? logicalDpiX() : logicalDpiY();
     double v = pixels;
     switch (m_p.ScaleUnits) {
-    case 1: v = pixels * 1440.0 / dpi; break;
-    case 2: v = pixels * 72.0 / dpi; break;
-    case 5: v = pixels / dpi; break;
-    case 6: v = pixels * 25.4 / dpi; break;
-    case 7: v = pixels * 2.54 / dpi; break;
-    default: break;
+    case 1:
+        v = pixels * 1440.0 / dpi;
+        break;
+    case 2:
+        v = pixels * 72.0 / dpi;
+        break;
+    case 5:
+        v = pixels / dpi;
+        break;
+    case 6:
+        v = pixels * 25.4 / dpi;
+        break;
+    case 7:
+        v = pixels * 2.54 / dpi;
+        break;
+    default:
+        break;
     }
     return static_cast<float>(v);
 }
@@ -375,7 +428,9 @@ void ListGrid::AddColumn(const QString& Caption, float Width, int Alignment, int
 }
 
 namespace {
-bool ValidCol(int index, int cols) { return index >= 0 && index < cols; }
+bool ValidCol(int index, int cols) {
+    return index >= 0 && index < cols;
+}
 } // namespace
 
 #define TEMPIX_COL_FIELD(Getter, Setter, Type, expr, assign)                                                           \
@@ -402,7 +457,9 @@ TEMPIX_COL_FIELD(ColWordWrap, SetColWordWrap, bool, (c.flags & 128) != 0,
                  c.flags = static_cast<uint16_t>(value ? (c.flags | 128) : (c.flags & ~128)))
 #undef TEMPIX_COL_FIELD
 
-float ListGrid::ColWidth(int Index) const { return ValidCol(Index, Cols()) ? m_cols[size_t(Index)].width : 0.0f; }
+float ListGrid::ColWidth(int Index) const {
+    return ValidCol(Index, Cols()) ? m_cols[size_t(Index)].width : 0.0f;
+}
 
 void ListGrid::SetColWidth(int Index, float value) {
     if (!ValidCol(Index, Cols()))
@@ -626,11 +683,15 @@ void ListGrid::SelectedClearAll() {
 }
 
 namespace {
-bool ValidRow(int index, int last) { return index >= 0 && index <= last; }
+bool ValidRow(int index, int last) {
+    return index >= 0 && index <= last;
+}
 } // namespace
 
 #define TEMPIX_ROW_FLAG(Getter, Setter, bit)                                                                           \
-    bool ListGrid::Getter(int Index) const { return ValidRow(Index, m_lastRow) && (RowAt(Index).flags & bit); }        \
+    bool ListGrid::Getter(int Index) const {                                                                           \
+        return ValidRow(Index, m_lastRow) && (RowAt(Index).flags & bit);                                               \
+    }                                                                                                                  \
     void ListGrid::Setter(int Index, bool value) {                                                                     \
         if (!ValidRow(Index, m_lastRow))                                                                               \
             return;                                                                                                    \
@@ -643,12 +704,16 @@ TEMPIX_ROW_FLAG(RowLocked, SetRowLocked, 512)
 TEMPIX_ROW_FLAG(RowSelected, SetRowSelected, 4)
 #undef TEMPIX_ROW_FLAG
 
-int ListGrid::RowData(int Index) const { return ValidRow(Index, m_lastRow) ? RowAt(Index).rowData : 0; }
+int ListGrid::RowData(int Index) const {
+    return ValidRow(Index, m_lastRow) ? RowAt(Index).rowData : 0;
+}
 void ListGrid::SetRowData(int Index, int value) {
     if (ValidRow(Index, m_lastRow))
         RowAt(Index).rowData = value;
 }
-QString ListGrid::RowTag(int Index) const { return ValidRow(Index, m_lastRow) ? RowAt(Index).tag : QString(); }
+QString ListGrid::RowTag(int Index) const {
+    return ValidRow(Index, m_lastRow) ? RowAt(Index).tag : QString();
+}
 void ListGrid::SetRowTag(int Index, const QString& value) {
     if (ValidRow(Index, m_lastRow))
         RowAt(Index).tag = value;
@@ -662,7 +727,9 @@ void ListGrid::SetRowHeight(int Index, float value) {
     RowAt(Index).height = std::max(1, ToPixels(value, false));
     RefreshStep();
 }
-QVariant ListGrid::RowImage(int Index) const { return ValidRow(Index, m_lastRow) ? RowAt(Index).image : 0; }
+QVariant ListGrid::RowImage(int Index) const {
+    return ValidRow(Index, m_lastRow) ? RowAt(Index).image : 0;
+}
 void ListGrid::SetRowImage(int Index, const QVariant& value) {
     if (!ValidRow(Index, m_lastRow))
         return;
@@ -685,8 +752,12 @@ void ListGrid::SetRowFontBold(int Index, bool value) {
         FormatCells(Index, Index, 0, Cols() - 1, 4, value);
 }
 
-bool ListGrid::RowAdded(int vRow) const { return ValidRow(vRow, m_lastRow) && (m_rows[size_t(vRow)].flags & 256); }
-bool ListGrid::RowChanged(int vRow) const { return ValidRow(vRow, m_lastRow) && (m_rows[size_t(vRow)].flags & 8); }
+bool ListGrid::RowAdded(int vRow) const {
+    return ValidRow(vRow, m_lastRow) && (m_rows[size_t(vRow)].flags & 256);
+}
+bool ListGrid::RowChanged(int vRow) const {
+    return ValidRow(vRow, m_lastRow) && (m_rows[size_t(vRow)].flags & 8);
+}
 
 // ---------------------------------------------------------------- cells
 
@@ -867,10 +938,17 @@ void ListGrid::ApplyCellFormat(CellRecord& cell, int mode, const QVariant& value
         name = old.fontName;
     }
     switch (mode) {
-    case 1: back = static_cast<uint32_t>(value.toLongLong()); break;
-    case 2: fore = static_cast<uint32_t>(value.toLongLong()); break;
-    case 3: name = value.toString(); break;
-    default: return;
+    case 1:
+        back = static_cast<uint32_t>(value.toLongLong());
+        break;
+    case 2:
+        fore = static_cast<uint32_t>(value.toLongLong());
+        break;
+    case 3:
+        name = value.toString();
+        break;
+    default:
+        return;
     }
     const int chosen = FindOrAddFormat(back, fore, name);
     if (chosen != cell.format) {
@@ -1114,7 +1192,9 @@ std::vector<int> ListGrid::DisplayedColumns() const {
     return shown;
 }
 
-int ListGrid::DataTop() const { return m_captionHeight + m_headerHeight; }
+int ListGrid::DataTop() const {
+    return m_captionHeight + m_headerHeight;
+}
 
 int ListGrid::RowPixelHeight(int position) const {
     return ValidRow(position, m_lastRow) ? RowAt(position).height : 0;
@@ -1259,12 +1339,24 @@ bool ListGrid::ScrollAction(ScrollStep step, bool horizontal) {
     QScrollBar* bar = horizontal ? horizontalScrollBar() : verticalScrollBar();
     int value = bar->value();
     switch (step) {
-    case ScrollStep::LineBack: --value; break;
-    case ScrollStep::LineForward: ++value; break;
-    case ScrollStep::PageBack: value -= bar->pageStep(); break;
-    case ScrollStep::PageForward: value += bar->pageStep(); break;
-    case ScrollStep::First: value = bar->minimum(); break;
-    case ScrollStep::Last: value = bar->maximum(); break;
+    case ScrollStep::LineBack:
+        --value;
+        break;
+    case ScrollStep::LineForward:
+        ++value;
+        break;
+    case ScrollStep::PageBack:
+        value -= bar->pageStep();
+        break;
+    case ScrollStep::PageForward:
+        value += bar->pageStep();
+        break;
+    case ScrollStep::First:
+        value = bar->minimum();
+        break;
+    case ScrollStep::Last:
+        value = bar->maximum();
+        break;
     }
     value = std::clamp(value, bar->minimum(), bar->maximum());
     if (value == bar->value())

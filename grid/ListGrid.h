@@ -143,10 +143,14 @@ struct GridSettings {
     int MinRowHeight = 0;
 };
 
-// Read-only members for simple properties; setters notify the host and relayout.
+// Getter and setter of a simple property; the setter tells the host and lays the grid out again.
 #define TEMPIX_GRID_PROPERTY(Type, Name)                                                                               \
-    Type Name() const { return m_p.Name; }                                                                             \
-    void Set##Name(Type value) { SetSetting(&GridSettings::Name, value); }
+    Type Name() const {                                                                                                \
+        return m_p.Name;                                                                                               \
+    }                                                                                                                  \
+    void Set##Name(Type value) {                                                                                       \
+        SetSetting(&GridSettings::Name, value);                                                                        \
+    }
 
 class ListGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -193,8 +197,8 @@ public:
     void BindControl(int vCol, QWidget* Ctrl, int MoveControl = 15);
 
     // ---- rows -----------------------------------------------------------
-    int AddItem(const QString& vstrItem = QString(), int vRow = -1, bool vbRowChecked = false,
-                bool vbMarkAsNew = false, bool vbRowLocked = false);
+    int AddItem(const QString& vstrItem = QString(), int vRow = -1, bool vbRowChecked = false, bool vbMarkAsNew = false,
+                bool vbRowLocked = false);
     int Rows() const { return m_lastRow + 1; }
     int ItemCount() const { return m_lastRow + 1; }
     int Row() const { return m_row; }

@@ -13,7 +13,9 @@ namespace tempix {
 
 namespace {
 
-bool ValidRow(int index, int last) { return index >= 0 && index <= last; }
+bool ValidRow(int index, int last) {
+    return index >= 0 && index <= last;
+}
 
 int ButtonMask(Qt::MouseButtons buttons) {
     int mask = 0;
@@ -102,8 +104,8 @@ void ListGrid::MoveCurrentCol(int direction) {
     if (m_lastRow < 0 || m_row < 0)
         return;
     const int n = static_cast<int>(m_colOrder.size());
-    int pos = static_cast<int>(std::find(m_colOrder.begin(), m_colOrder.end(), m_col < 0 ? 0 : m_col) -
-                               m_colOrder.begin());
+    int pos =
+        static_cast<int>(std::find(m_colOrder.begin(), m_colOrder.end(), m_col < 0 ? 0 : m_col) - m_colOrder.begin());
     for (int p = pos + direction; p >= 0 && p < n; p += direction) {
         if (m_cols[size_t(m_colOrder[size_t(p)])].visible) {
             pos = p;
@@ -132,14 +134,30 @@ void ListGrid::keyPressEvent(QKeyEvent* event) {
     const int page = std::max(1, m_lastRow < 0 ? 1 : VisibleRowsFrom(m_topRow));
     const bool extend = (shift & 1) && (m_p.MultiSelect & 1);
     switch (key) {
-    case Qt::Key_Up: MoveCurrentRow(m_row < 0 ? 0 : m_row - 1, extend); break;
-    case Qt::Key_Down: MoveCurrentRow(m_row + 1, extend); break;
-    case Qt::Key_PageUp: MoveCurrentRow(m_row - page, extend); break;
-    case Qt::Key_PageDown: MoveCurrentRow(std::max(m_row, 0) + page, extend); break;
-    case Qt::Key_Home: MoveCurrentRow(0, extend); break;
-    case Qt::Key_End: MoveCurrentRow(m_lastRow, extend); break;
-    case Qt::Key_Left: MoveCurrentCol(-1); break;
-    case Qt::Key_Right: MoveCurrentCol(1); break;
+    case Qt::Key_Up:
+        MoveCurrentRow(m_row < 0 ? 0 : m_row - 1, extend);
+        break;
+    case Qt::Key_Down:
+        MoveCurrentRow(m_row + 1, extend);
+        break;
+    case Qt::Key_PageUp:
+        MoveCurrentRow(m_row - page, extend);
+        break;
+    case Qt::Key_PageDown:
+        MoveCurrentRow(std::max(m_row, 0) + page, extend);
+        break;
+    case Qt::Key_Home:
+        MoveCurrentRow(0, extend);
+        break;
+    case Qt::Key_End:
+        MoveCurrentRow(m_lastRow, extend);
+        break;
+    case Qt::Key_Left:
+        MoveCurrentCol(-1);
+        break;
+    case Qt::Key_Right:
+        MoveCurrentCol(1);
+        break;
     case Qt::Key_Space:
         if (m_p.RowCheckBoxes && ValidRow(m_row, m_lastRow)) {
             ToggleRowCheck(m_row);
@@ -158,13 +176,19 @@ void ListGrid::keyPressEvent(QKeyEvent* event) {
         if ((m_p.EditTrigger & 4) && ValidRow(m_row, m_lastRow))
             consumed = OpenEditor(m_row, m_col < 0 ? 0 : m_col, CellText(m_row, m_col), true);
         break;
-    case Qt::Key_Delete: consumed = DeleteKey(); break;
-    case Qt::Key_Insert: consumed = InsertKey(); break;
-    default: break;
+    case Qt::Key_Delete:
+        consumed = DeleteKey();
+        break;
+    case Qt::Key_Insert:
+        consumed = InsertKey();
+        break;
+    default:
+        break;
     }
 
     const QString text = event->text();
-    if (!consumed && !text.isEmpty() && text[0].unicode() >= 32 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (!consumed && !text.isEmpty() && text[0].unicode() >= 32 &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         const char16_t code = text[0].unicode();
         emit KeyPress(code);
         if ((m_p.EditTrigger & 32) && ValidRow(m_row, m_lastRow) && key != Qt::Key_Space) {
@@ -318,10 +342,9 @@ void ListGrid::mouseMoveEvent(QMouseEvent* event) {
         viewport()->update();
         return;
     }
-    const bool inHeader =
-        m_headerHeight > 0 && at.y() >= m_captionHeight && at.y() < m_captionHeight + m_headerHeight;
+    const bool inHeader = m_headerHeight > 0 && at.y() >= m_captionHeight && at.y() < m_captionHeight + m_headerHeight;
     viewport()->setCursor(m_p.AllowColumnResizing && ResizeEdgeAt(at.x(), at.y()) >= 0 ? Qt::SplitHCursor
-                                                                                         : Qt::ArrowCursor);
+                                                                                       : Qt::ArrowCursor);
     const int hot = inHeader ? pos : -1;
     if (hot != m_hotHeader) {
         m_hotHeader = hot;
@@ -428,7 +451,9 @@ void ListGrid::focusOutEvent(QFocusEvent* event) {
     Repaint();
 }
 
-void ListGrid::enterEvent(QEnterEvent* event) { QAbstractScrollArea::enterEvent(event); }
+void ListGrid::enterEvent(QEnterEvent* event) {
+    QAbstractScrollArea::enterEvent(event);
+}
 
 void ListGrid::leaveEvent(QEvent* event) {
     QAbstractScrollArea::leaveEvent(event);
@@ -457,12 +482,17 @@ void ListGrid::changeEvent(QEvent* event) {
         ApplyTheme();
         RefreshStep();
         break;
-    case QEvent::FontChange: RefreshStep(); break;
-    default: break;
+    case QEvent::FontChange:
+        RefreshStep();
+        break;
+    default:
+        break;
     }
 }
 
-bool ListGrid::viewportEvent(QEvent* event) { return QAbstractScrollArea::viewportEvent(event); }
+bool ListGrid::viewportEvent(QEvent* event) {
+    return QAbstractScrollArea::viewportEvent(event);
+}
 
 void ListGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
@@ -499,7 +529,9 @@ void ListGrid::HideToolTip() {
 
 // ---------------------------------------------------------------- in-place editor
 
-bool ListGrid::IsEditing() const { return m_editRow >= 0; }
+bool ListGrid::IsEditing() const {
+    return m_editRow >= 0;
+}
 
 void ListGrid::ForceCellEdit(int lNewRow, int lNewCol, bool bBlankCell) {
     if (!FixRef(lNewRow, lNewCol))

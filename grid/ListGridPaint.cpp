@@ -19,14 +19,22 @@ namespace tempix {
 
 namespace {
 
-bool ValidRow(int index, int last) { return index >= 0 && index <= last; }
+bool ValidRow(int index, int last) {
+    return index >= 0 && index <= last;
+}
 
 Qt::Alignment TextFlags(int code) {
     Qt::Alignment a;
     switch (code & 3) {
-    case 1: a |= Qt::AlignHCenter; break;
-    case 2: a |= Qt::AlignRight; break;
-    default: a |= Qt::AlignLeft; break;
+    case 1:
+        a |= Qt::AlignHCenter;
+        break;
+    case 2:
+        a |= Qt::AlignRight;
+        break;
+    default:
+        a |= Qt::AlignLeft;
+        break;
     }
     if (code & 8)
         a |= Qt::AlignBottom;
@@ -160,7 +168,8 @@ void ListGrid::PaintHeaderCell(QPainter& p, const QRect& r, int state, const QSt
         drawn = true;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (!drawn) // plain fallback
         qDrawShadePanel(&p, r, pal, state == 3, 1, &pal.brush(QPalette::Button));

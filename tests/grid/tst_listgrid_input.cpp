@@ -40,7 +40,9 @@ QList<int> Selected(const ListGrid& g) {
     return out;
 }
 
-QPoint CellCentre(const ListGrid& g, int row, int col) { return g.CellRect(row, col).center(); }
+QPoint CellCentre(const ListGrid& g, int row, int col) {
+    return g.CellRect(row, col).center();
+}
 
 void Wheel(ListGrid& g, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const QPointF pos(20, 40);
@@ -304,7 +306,8 @@ void TestListGridInput::afterEditCancelDiscards() {
     auto g = MakeGrid(3);
     g->SetAllowEdit(true);
     g->RowColSet(0, 1);
-    connect(g.get(), &ListGrid::AfterEdit, [](int, int, const QString& value, bool& cancel) { cancel = value == "no"; });
+    connect(g.get(), &ListGrid::AfterEdit,
+            [](int, int, const QString& value, bool& cancel) { cancel = value == "no"; });
     QTest::keyClick(g.get(), Qt::Key_F2);
     QTest::keyClicks(g->Editor(), "no");
     QTest::keyClick(g->Editor(), Qt::Key_Return);
@@ -345,13 +348,20 @@ void TestListGridInput::inputFilters_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("result");
-    QTest::newRow("lower case") << "<" << 0 << "AbC d" << "abc d";
-    QTest::newRow("upper case") << ">" << 0 << "AbC d" << "ABC D";
-    QTest::newRow("accepted list") << "0123" << 0 << "1a2b9" << "12";
-    QTest::newRow("full stop always passes") << "0123" << 0 << "1.2" << "1.2";
-    QTest::newRow("number column default") << "" << 1 << "-1x2.5e" << "-12.5";
-    QTest::newRow("date column default") << "" << 2 << "3/1a-2026" << "3/1-2026";
-    QTest::newRow("empty accepts all") << "" << 0 << "a-Z!" << "a-Z!";
+    QTest::newRow("lower case") << "<" << 0 << "AbC d"
+                                << "abc d";
+    QTest::newRow("upper case") << ">" << 0 << "AbC d"
+                                << "ABC D";
+    QTest::newRow("accepted list") << "0123" << 0 << "1a2b9"
+                                   << "12";
+    QTest::newRow("full stop always passes") << "0123" << 0 << "1.2"
+                                             << "1.2";
+    QTest::newRow("number column default") << "" << 1 << "-1x2.5e"
+                                           << "-12.5";
+    QTest::newRow("date column default") << "" << 2 << "3/1a-2026"
+                                         << "3/1-2026";
+    QTest::newRow("empty accepts all") << "" << 0 << "a-Z!"
+                                       << "a-Z!";
 }
 
 void TestListGridInput::inputFilters() {
@@ -527,8 +537,9 @@ void TestListGridInput::mouseSelection() {
     g->SetMultiSelect(multiSelect);
     g->RowColSet(1, 0);
     QSignalSpy sel(g.get(), &ListGrid::SelectionChanged);
-    const Qt::KeyboardModifiers mods =
-        modifier == 1 ? Qt::ControlModifier : modifier == 2 ? Qt::ShiftModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers mods = modifier == 1   ? Qt::ControlModifier
+                                       : modifier == 2 ? Qt::ShiftModifier
+                                                       : Qt::NoModifier;
     QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, CellCentre(*g, 4, 1));
     QCOMPARE(g->Row(), 4);
     QCOMPARE(g->Col(), 1);

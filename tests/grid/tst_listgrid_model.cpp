@@ -207,9 +207,9 @@ void TestListGridModel::emptyGridReadsNothing() {
     QCOMPARE(g.CellValue(0, 0), QVariant());
     QCOMPARE(g.CellBackColor(0, 0), 0u);
     QVERIFY(!g.CellChecked());
-    g.SetCellText(0, 0, "x");   // no effect
-    g.RemoveRow(0);             // no effect
-    g.RowColSet(0, 0);          // no effect
+    g.SetCellText(0, 0, "x"); // no effect
+    g.RemoveRow(0);           // no effect
+    g.RowColSet(0, 0);        // no effect
     g.FormatCells(0, 5, 0, 5, 1, 0xFFu);
     g.DeleteSelected();
     QCOMPARE(g.Rows(), 0);
@@ -527,8 +527,12 @@ void TestListGridModel::propertiesLoadNormalises() {
     ListGrid g;
     QSignalSpy changed(&g, &ListGrid::PropertyChanged);
     // Form data keys come in lower case; odd values are put right.
-    g.LoadProperties({{"gridlines", -3}, {"multiselect", -2}, {"cacheincrement", -5}, {"editable", true},
-                      {"edittrigger", 4}, {"enabled", false}});
+    g.LoadProperties({{"gridlines", -3},
+                      {"multiselect", -2},
+                      {"cacheincrement", -5},
+                      {"editable", true},
+                      {"edittrigger", 4},
+                      {"enabled", false}});
     QCOMPARE(g.GridLines(), 3);
     QCOMPARE(g.MultiSelect(), 2);
     QCOMPARE(g.CacheIncrement(), 1);

@@ -8,7 +8,9 @@ using tempix::ListGrid;
 
 namespace {
 
-QColor FromRef(uint32_t ref) { return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF)); }
+QColor FromRef(uint32_t ref) {
+    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
+}
 
 std::unique_ptr<ListGrid> MakeGrid(int rows, int columns = 3) {
     auto g = std::make_unique<ListGrid>();
@@ -26,7 +28,9 @@ std::unique_ptr<ListGrid> MakeGrid(int rows, int columns = 3) {
     return g;
 }
 
-QImage Grab(ListGrid& g) { return g.viewport()->grab().toImage(); }
+QImage Grab(ListGrid& g) {
+    return g.viewport()->grab().toImage();
+}
 
 // Number of pixels of the given colour inside the rectangle.
 int Count(const QImage& img, const QRect& r, const QColor& c) {
@@ -104,8 +108,12 @@ void TestListGridPaint::evenRowColours() {
 
 void TestListGridPaint::programLookWithThemeZero() {
     auto g = MakeGrid(5);
-    g->LoadProperties({{"backcolorsel", 0xC56A31}, {"forecolorsel", 0xFFFFFF}, {"customcolorfrom", 0xFCE1CB},
-                       {"customcolorto", 0xE0A57D}, {"gridcolor", 0xF9BE96}, {"focusrectcolor", 0x96FFFE}});
+    g->LoadProperties({{"backcolorsel", 0xC56A31},
+                       {"forecolorsel", 0xFFFFFF},
+                       {"customcolorfrom", 0xFCE1CB},
+                       {"customcolorto", 0xE0A57D},
+                       {"gridcolor", 0xF9BE96},
+                       {"focusrectcolor", 0x96FFFE}});
     g->SetFocusRowHighlightStyle(1); // solid highlight, so the text colour can be seen on it
     g->RowColSet(2, 0);
     const QImage img = Grab(*g);
@@ -147,7 +155,8 @@ void TestListGridPaint::currentRowHighlightStyles() {
                std::abs(a.blue() - b.blue()) <= tol;
     };
     // The gradient runs from the selection colour (top or left) to the back colour.
-    const QColor start = style == 0 ? img.pixelColor(r.center().x(), r.top()) : img.pixelColor(r.left(), r.center().y());
+    const QColor start =
+        style == 0 ? img.pixelColor(r.center().x(), r.top()) : img.pixelColor(r.left(), r.center().y());
     const QColor end =
         style == 0 ? img.pixelColor(r.center().x(), r.bottom()) : img.pixelColor(r.right(), r.center().y());
     QVERIFY2(near(start, sel, 30), qPrintable(start.name()));
@@ -333,7 +342,8 @@ void TestListGridPaint::checkBoxesAndProgressDrawn() {
     // Half the progress cell is in the bar colour.
     const QRect p = g->CellRect(0, 2);
     const int red = Count(img, p, QColor(255, 0, 0));
-    QVERIFY2(std::abs(red - (p.width() - 4) / 2 * (p.height() - 4)) <= p.height() * 2, qPrintable(QString::number(red)));
+    QVERIFY2(std::abs(red - (p.width() - 4) / 2 * (p.height() - 4)) <= p.height() * 2,
+             qPrintable(QString::number(red)));
     QCOMPARE(g->CellProgressValue(0, 2), int16_t(50));
     QCOMPARE(g->CellImage(0, 2).toInt(), 0);
 }

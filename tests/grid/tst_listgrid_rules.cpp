@@ -124,8 +124,8 @@ void TestListGridRules::colourArithmetic() {
     QCOMPARE(gr::AddToChannels(gr::Rgb(125, 165, 224), 25), 0xF9BE96u);
     QCOMPARE(gr::AddToChannels(gr::Rgb(240, 10, 128), 25), gr::Rgb(255, 35, 153));
     QCOMPARE(gr::AddToChannels(gr::Rgb(40, 10, 128), -50), gr::Rgb(0, 0, 78));
-    QCOMPARE(gr::AlphaBlend(0xC56A31, 0xFFFFFF), gr::Rgb((0x31 * 120 + 255 * 135) / 255, (0x6A * 120 + 255 * 135) / 255,
-                                                          (0xC5 * 120 + 255 * 135) / 255));
+    QCOMPARE(gr::AlphaBlend(0xC56A31, 0xFFFFFF),
+             gr::Rgb((0x31 * 120 + 255 * 135) / 255, (0x6A * 120 + 255 * 135) / 255, (0xC5 * 120 + 255 * 135) / 255));
     QVERIFY(gr::IsSystemColor(0x80000005));
     QVERIFY(!gr::IsSystemColor(0x00FFFFFF));
 }
