@@ -68,7 +68,7 @@ void Ricerca::ImpostaFinestra() {
     const char* didascalie[] = {"Servizio da ricercare:", "Salti di riposo", "Festività infrasettimanali"};
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromUtf8(didascalie[i]), servizi);
-        o->setObjectName(QStringLiteral("Option1"));
+        o->setObjectName(QStringLiteral("Option1_%1").arg(i));
         o->setProperty("Index", i);
         option1_.append(o);
         connect(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
