@@ -230,6 +230,8 @@ bool ModuloServizio::ControllaCampoLasciato() {
         Avvisa(QStringLiteral("Il valore inserito non è un orario valido."));
         c->setText(OraDiRipristino(c));
     }
+    // The message box took the activation; it comes back here with the field.
+    activateWindow();
     c->setFocus(Qt::OtherFocusReason);
     c->selectAll();
     // Moving the focus back is not leaving the field that had it meanwhile.

@@ -72,6 +72,7 @@ void AvviaProgramma() {
                   Titolo, QMessageBox::Information);
     }
     menu->show();
+    menu->activateWindow();
 }
 
 } // namespace tempix

@@ -14,6 +14,15 @@
 #include <QWidget>
 
 namespace tempix::Finestre {
+namespace {
+
+// The window that takes over gets the keyboard at once, as the one it replaces had it.
+void Mostra(QWidget* finestra) {
+    finestra->show();
+    finestra->activateWindow();
+}
+
+} // namespace
 
 void Avvio() { AvviaProgramma(); }
 
@@ -24,10 +33,10 @@ void MostraMenu() {
         menu->raise();
         return;
     }
-    (new Menu)->show();
+    Mostra(new Menu);
 }
 
-void ApriOrario() { (new Orario)->show(); }
+void ApriOrario() { Mostra(new Orario); }
 void ApriMese() { (new Mese)->show(); }
 void ApriAnno() { (new Anno)->show(); }
 void ApriAnni() { (new Anni)->show(); }

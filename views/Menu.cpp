@@ -116,12 +116,14 @@ Menu::Menu(QWidget* parent) : QWidget(parent) {
     auto* inserimento = new QGroupBox(QStringLiteral("Inserimento e guida"), this);
     cmdInserisci_ = Pulsante(inserimento, "cmdInserisci", QStringLiteral("Inserisci nuovo orario"));
     cmdGuida_ = Pulsante(inserimento, "cmdGuida", QStringLiteral("Guida in linea"));
+    cmdInserisci_->setMinimumWidth(cmdInserisci_->sizeHint().width() + 24);
     auto* iLayout = new QVBoxLayout(inserimento);
     iLayout->addWidget(cmdInserisci_);
     iLayout->addWidget(cmdGuida_);
     iLayout->addStretch(1);
 
     cmdClose_ = Pulsante(this, "cmdClose", QStringLiteral("Esci dal programma"));
+    cmdClose_->setMinimumWidth(cmdClose_->sizeHint().width() + 24);
 
     auto* centro = new QHBoxLayout;
     centro->addWidget(viste, 3);
@@ -133,6 +135,8 @@ Menu::Menu(QWidget* parent) : QWidget(parent) {
     principale->addWidget(info);
     principale->addLayout(centro, 1);
     principale->addLayout(fondo);
+    principale->setSpacing(10);
+    setMinimumWidth(580);
 
     setTabOrder(cboAnno_, cboMese_);
     setTabOrder(cboMese_, cmdMese_);
