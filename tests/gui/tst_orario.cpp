@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <unistd.h>
+
 using namespace tempix;
 using namespace tempix::prova;
 
@@ -381,6 +383,66 @@ private slots:
         Elabora();
         QCOMPARE(TestiMostrati(), QStringList{"L'orario è stato salvato nel database."});
         QCOMPARE(a.LeggiArchivio().size(), 3);
+    }
+
+    void riordino_fallito_dopo_il_salvataggio() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        m.data->setText("01/03/2008");
+        m.servizio->setEditText("Notte");
+        // The append succeeds, the rewrite in date order that follows fails.
+        int aperture = 0;
+        Stato().ImpostaGuastoScrittura([&aperture](FaseScrittura f) {
+            return f == FaseScrittura::Apertura && ++aperture > 1;
+        });
+        Clicca(m.salva);
+        Elabora();
+        Stato().ImpostaGuastoScrittura(nullptr);
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
+        QVERIFY2(Mostrati().first().testo.startsWith("L'orario è stato salvato nel database, ma"),
+                 qPrintable(Mostrati().first().testo));
+        // The day is on disk, after the others, and nothing else changed.
+        QCOMPARE(a.LeggiArchivio(), QStringList(ArchivioBase) << "1/3/2008;0;0;0;Notte;7.12.00");
+        QVERIFY(!Finestra("Orario"));
+    }
+
+    void salvataggio_in_cartella_di_sola_lettura() {
+        if (geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        m.servizio->setEditText("Mattina");
+        QVERIFY(QFile::setPermissions(a.Cartella(), QFile::ReadOwner | QFile::ExeOwner));
+        Clicca(m.salva);
+        Elabora();
+        QFile::setPermissions(a.Cartella(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati().first().icona, QMessageBox::Critical);
+        QVERIFY(Finestra("Orario"));
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Mattina"));
+        QCOMPARE(a.LeggiArchivio(), ArchivioBase);
+    }
+
+    void salva_con_orario_errato_non_salva() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        m.servizio->setEditText("Mattina");
+        Digita(m.uscita, "25");
+        // Straight from the wrong field to the save button.
+        Clicca(m.salva);
+        Elabora();
+        QCOMPARE(TestiMostrati(), QStringList{"Il valore inserito non è un orario valido."});
+        QCOMPARE(m.uscita->text(), QStringLiteral("00.00.00"));
+        QVERIFY(m.uscita->hasFocus());
+        QCOMPARE(a.LeggiArchivio(), ArchivioBase);
+        QVERIFY(Finestra("Orario"));
     }
 
     void chiudi_non_scrive_nulla() {
