@@ -1,76 +1,19 @@
 // The check that a report file is not held by another program: a lock held
 // by another process makes it "in use", a missing file counts as free.
 #include "reports/FileInUso.h"
+#include "tst_report_pdf.h"
 #include "views/Messaggi.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace tempix;
 
 namespace {
 
-enum class Blocco { Flock, FlockCondiviso, Fcntl };
-
-// Another process that holds a lock on the file until it is released.
-class ProcessoCheBlocca {
-public:
-    ProcessoCheBlocca(const QString& file, Blocco tipo) {
-        const QByteArray nome = QFile::encodeName(file);
-        int pronto[2];
-        if (::pipe(pronto) != 0 || ::pipe(fine_) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(pronto[0]);
-            ::close(fine_[1]);
-            const int fd = ::open(nome.constData(), tipo == Blocco::Fcntl ? O_RDWR : O_RDONLY);
-            bool preso = false;
-            if (fd >= 0) {
-                if (tipo == Blocco::Fcntl) {
-                    struct flock l {};
-                    l.l_type = F_WRLCK;
-                    l.l_whence = SEEK_SET;
-                    preso = ::fcntl(fd, F_SETLK, &l) == 0;
-                } else {
-                    preso = ::flock(fd, tipo == Blocco::Flock ? LOCK_EX : LOCK_SH) == 0;
-                }
-            }
-            const char esito = preso ? 'y' : 'n';
-            [[maybe_unused]] const auto scritti = ::write(pronto[1], &esito, 1);
-            char c;
-            [[maybe_unused]] const auto letti = ::read(fine_[0], &c, 1); // until the parent closes the pipe
-            ::_exit(0);
-        }
-        ::close(pronto[1]);
-        ::close(fine_[0]);
-        char c = 'n';
-        preso_ = ::read(pronto[0], &c, 1) == 1 && c == 'y';
-        ::close(pronto[0]);
-    }
-    ~ProcessoCheBlocca() {
-        if (pid_ > 0) {
-            ::close(fine_[1]);
-            int stato = 0;
-            ::waitpid(pid_, &stato, 0);
-        }
-    }
-    ProcessoCheBlocca(const ProcessoCheBlocca&) = delete;
-    ProcessoCheBlocca& operator=(const ProcessoCheBlocca&) = delete;
-    bool Preso() const { return preso_; }
-
-private:
-    pid_t pid_ = -1;
-    int fine_[2] = {-1, -1};
-    bool preso_ = false;
-};
+using lettura::AltroProgramma;
+using lettura::Blocco;
 
 class ReportFileInUso : public QObject {
     Q_OBJECT
@@ -101,9 +44,9 @@ private slots:
         QFETCH(int, blocco);
         QFETCH(int, atteso);
         const QString file = Crea(QStringLiteral("Marzo 2008.pdf"));
-        std::unique_ptr<ProcessoCheBlocca> altro;
+        std::unique_ptr<AltroProgramma> altro;
         if (blocco >= 0) {
-            altro = std::make_unique<ProcessoCheBlocca>(file, static_cast<Blocco>(blocco));
+            altro = std::make_unique<AltroProgramma>(file, static_cast<Blocco>(blocco));
             QVERIFY(altro->Preso());
         }
         QCOMPARE(int(VerificaFileInUso(QFile::encodeName(file).toStdString())), atteso);
@@ -129,7 +72,7 @@ private slots:
     void messaggio() {
         const QString file = Crea(QStringLiteral("Tempix 2005 - 2008.pdf"));
         {
-            ProcessoCheBlocca altro(file, Blocco::Flock);
+            AltroProgramma altro(file, Blocco::Flock);
             QVERIFY(altro.Preso());
             QVERIFY(ControllaFileAperto(file));
         }

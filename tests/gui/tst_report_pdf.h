@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <QtTest>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <optional>
 
@@ -200,6 +204,70 @@ inline bool HaRettangolo(const Documento& d, double x, double y, double w, doubl
         QStringLiteral("n\\r\\n([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) re\\r\\nS\\r\\n"));
     return Contiene(Cerca(d.grezzo, re), x, y, w, h);
 }
+
+
+enum class Blocco { Flock, FlockCondiviso, Fcntl };
+
+// Another process that holds a lock on a file for as long as this object lives,
+// as a PDF viewer that locks the file it shows.
+class AltroProgramma {
+public:
+    explicit AltroProgramma(const QString& file, Blocco tipo = Blocco::Flock) {
+        const QByteArray nome = QFile::encodeName(file);
+        int pronto[2];
+        if (::pipe(pronto) != 0)
+            return;
+        if (::pipe(fine_) != 0) {
+            ::close(pronto[0]);
+            ::close(pronto[1]);
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(pronto[0]);
+            ::close(fine_[1]);
+            const int fd = ::open(nome.constData(), tipo == Blocco::Fcntl ? O_RDWR : O_RDONLY);
+            bool preso = false;
+            if (fd >= 0) {
+                if (tipo == Blocco::Fcntl) {
+                    struct flock l {};
+                    l.l_type = F_WRLCK;
+                    l.l_whence = SEEK_SET;
+                    preso = ::fcntl(fd, F_SETLK, &l) == 0;
+                } else {
+                    preso = ::flock(fd, tipo == Blocco::Flock ? LOCK_EX : LOCK_SH) == 0;
+                }
+            }
+            const char esito = preso ? 'y' : 'n';
+            [[maybe_unused]] const auto scritti = ::write(pronto[1], &esito, 1);
+            char c;
+            [[maybe_unused]] const auto letti = ::read(fine_[0], &c, 1); // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(pronto[1]);
+        ::close(fine_[0]);
+        char c = 'n';
+        preso_ = pid_ > 0 && ::read(pronto[0], &c, 1) == 1 && c == 'y';
+        ::close(pronto[0]);
+    }
+    ~AltroProgramma() { Rilascia(); }
+    AltroProgramma(const AltroProgramma&) = delete;
+    AltroProgramma& operator=(const AltroProgramma&) = delete;
+
+    bool Preso() const { return preso_; }
+    void Rilascia() {
+        if (pid_ > 0) {
+            ::close(fine_[1]);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fine_[2] = {-1, -1};
+    bool preso_ = false;
+};
 
 } // namespace lettura
 

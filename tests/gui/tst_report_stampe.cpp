@@ -15,9 +15,6 @@
 #include <QtTest>
 #include <memory>
 
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace tempix;
 
@@ -55,46 +52,7 @@ std::unique_ptr<QWidget> VistaMese() {
                   {"lblVari", "0"}, {"lblMatt", "1"}, {"lblPome", "0"}, {"lblSera", "1"}});
 }
 
-// Holds an exclusive lock on a file from another process while alive.
-class AltroProgramma {
-public:
-    explicit AltroProgramma(const QString& file) {
-        const QByteArray nome = QFile::encodeName(file);
-        int pronto[2];
-        if (::pipe(pronto) != 0 || ::pipe(fine_) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(pronto[0]);
-            ::close(fine_[1]);
-            const int fd = ::open(nome.constData(), O_RDONLY);
-            const char esito = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
-            [[maybe_unused]] const auto s = ::write(pronto[1], &esito, 1);
-            char c;
-            [[maybe_unused]] const auto l = ::read(fine_[0], &c, 1);
-            ::_exit(0);
-        }
-        ::close(pronto[1]);
-        ::close(fine_[0]);
-        char c = 'n';
-        preso_ = ::read(pronto[0], &c, 1) == 1 && c == 'y';
-        ::close(pronto[0]);
-    }
-    ~AltroProgramma() {
-        if (pid_ > 0) {
-            ::close(fine_[1]);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    AltroProgramma(const AltroProgramma&) = delete;
-    AltroProgramma& operator=(const AltroProgramma&) = delete;
-    bool Preso() const { return preso_; }
-
-private:
-    pid_t pid_ = -1;
-    int fine_[2] = {-1, -1};
-    bool preso_ = false;
-};
+using lettura::AltroProgramma;
 
 QByteArray Contenuto(const QString& file) {
     QFile f(file);
