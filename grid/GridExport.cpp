@@ -125,13 +125,17 @@ std::optional<ExportFailure> WriteFileReplacing(const QString& path, const QByte
     return std::nullopt;
 }
 
-void GridExport::SetMessenger(Messenger messenger) { tempix::Messenger() = std::move(messenger); }
+void GridExport::SetMessenger(Messenger messenger) {
+    tempix::Messenger() = std::move(messenger);
+}
 
-void GridExport::SetDesktopFolder(std::function<QString()> folder) { tempix::DesktopFolder() = std::move(folder); }
+void GridExport::SetDesktopFolder(std::function<QString()> folder) {
+    tempix::DesktopFolder() = std::move(folder);
+}
 
 void GridExport::Export(const QString& strGridName, const QByteArray& content) {
-    QString folder = DesktopFolder() ? DesktopFolder()()
-                                     : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QString folder =
+        DesktopFolder() ? DesktopFolder()() : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (folder.isEmpty())
         Tell(QStringLiteral("Unknown error"), kTitolo, QMessageBox::NoIcon);
     const QString fileName = strGridName + QStringLiteral(".csv");

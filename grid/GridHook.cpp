@@ -27,7 +27,8 @@ QString MessageTable::Add(int message) {
     if (Contains(message))
         return {};
     if (m_entries[0] >= MSG_ENTRIES)
-        return QStringLiteral("Message table overflow: raise MSG_ENTRIES or add ALL_MESSAGES instead of single messages");
+        return QStringLiteral(
+            "Message table overflow: raise MSG_ENTRIES or add ALL_MESSAGES instead of single messages");
     for (int i = 1; i <= m_entries[0]; ++i) {
         if (m_entries[static_cast<size_t>(i)] == 0) {
             m_entries[static_cast<size_t>(i)] = message;
@@ -253,10 +254,10 @@ private:
             const QPoint angle = wheel->angleDelta();
             const int delta = angle.y() != 0 ? angle.y() : angle.x();
             message.message = WM_MOUSEWHEEL;
-            message.wParam = KeyState(wheel->buttons(), wheel->modifiers()) |
-                             (static_cast<qint64>(static_cast<quint16>(static_cast<qint16>(
-                                  std::clamp(delta, -32768, 32767))))
-                              << 16);
+            message.wParam =
+                KeyState(wheel->buttons(), wheel->modifiers()) |
+                (static_cast<qint64>(static_cast<quint16>(static_cast<qint16>(std::clamp(delta, -32768, 32767))))
+                 << 16);
             message.lParam = PackPoint(wheel->globalPosition().toPoint());
             return true;
         }
@@ -370,7 +371,9 @@ bool GridHook::HookHandlerFound(QObject* owner, const HookHandler& handler) {
     return true;
 }
 
-bool GridHook::IsHooked(QWidget* window) { return window && AllRecords().count(KeyOf(window)) != 0; }
+bool GridHook::IsHooked(QWidget* window) {
+    return window && AllRecords().count(KeyOf(window)) != 0;
+}
 
 bool GridHook::HookAddMsg(QWidget* window, int message, int when) {
     HookRecord* record = HookFind(window);

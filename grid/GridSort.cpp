@@ -25,7 +25,9 @@ SortKey SortKeyForType(int dataType) {
 
 namespace {
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 } // namespace
 
@@ -97,7 +99,8 @@ void SortRange(std::vector<int>& order, int lo, int hi, const SortColumn& column
         return;
     switch (column.key) {
     case SortKey::Number: {
-        const auto keys = ReadKeys<double>(order, lo, hi, [&](int slot) { return gridrules::LeadingNumber(column.text(slot)).value_or(0.0); });
+        const auto keys = ReadKeys<double>(
+            order, lo, hi, [&](int slot) { return gridrules::LeadingNumber(column.text(slot)).value_or(0.0); });
         SortByKeys(order, lo, hi, column.ascending, keys, [](double a, double b) { return a < b; });
         break;
     }

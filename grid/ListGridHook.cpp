@@ -8,7 +8,8 @@
 namespace tempix {
 
 void GridHook::AttachGrid(ListGrid& grid) {
-    if (!HookWindow(&grid, &grid, [&grid](HookMessage& message, qint64) { GridMessage(grid, message); }, 0))
+    if (!HookWindow(
+            &grid, &grid, [&grid](HookMessage& message, qint64) { GridMessage(grid, message); }, 0))
         return;
     // All after the widget's own handling, so the grid sees the state that handling left.
     for (const int message : {WM_SETFOCUS, WM_KILLFOCUS, WM_MOUSEMOVE, WM_MOUSEWHEEL, WM_MOUSELEAVE, WM_HSCROLL,

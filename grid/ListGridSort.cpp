@@ -27,7 +27,9 @@ const QString& CellTextOfSlot(const RowRecord& row, int col) {
 }
 
 // The sort type that keeps a column's direction: -1 would flip it, so "ascending" is passed as 1.
-int KeepDirection(const ColumnRecord& column) { return column.sortDirection != 0 ? 1 : 0; }
+int KeepDirection(const ColumnRecord& column) {
+    return column.sortDirection != 0 ? 1 : 0;
+}
 
 } // namespace
 

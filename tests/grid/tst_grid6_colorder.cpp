@@ -39,7 +39,9 @@ void TestColOrder::initTestCase() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
 }
 
-void TestColOrder::init() { tempix::OpenColOrderStore()->clear(); }
+void TestColOrder::init() {
+    tempix::OpenColOrderStore()->clear();
+}
 
 void TestColOrder::saveWritesOneKeyPerPosition() {
     ListGrid g;

@@ -154,8 +154,12 @@ void TestGridExport::failuresAreReportedAndWriteNothing_data() {
     QTest::addColumn<QString>("desktop");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("desktop missing") << "mancante" << "griglia" << "Error# 76\nPath not found";
-    QTest::newRow("separator in the name") << "" << "../fuori" << "Error# 52\nBad file name or number";
+    QTest::newRow("desktop missing") << "mancante"
+                                     << "griglia"
+                                     << "Error# 76\nPath not found";
+    QTest::newRow("separator in the name") << ""
+                                           << "../fuori"
+                                           << "Error# 52\nBad file name or number";
     QTest::newRow("name too long") << "" << QString(300, u'n') << "Error# 52\nBad file name or number";
 }
 

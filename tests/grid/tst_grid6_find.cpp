@@ -103,7 +103,9 @@ void TestGridFind::emptyGridFindsNothing() {
     ListGrid empty;
     empty.AddColumn("C", 1000);
     QCOMPARE(empty.FindItem("x"), -1);
-    QCOMPARE(tempix::FindRow(0, [](int) { return QString(); }, "x", 0, false, 0), -1);
+    QCOMPARE(tempix::FindRow(
+                 0, [](int) { return QString(); }, "x", 0, false, 0),
+             -1);
 }
 
 QTEST_MAIN(TestGridFind)

@@ -83,11 +83,12 @@ void TestGridHook::init() {
     Log().clear();
     m_reported.clear();
     m_seen.clear();
-    ListGrid::SetErrorReporter(
-        [this](const QString& text, const QString& title) { m_reported.append({text, title}); });
+    ListGrid::SetErrorReporter([this](const QString& text, const QString& title) { m_reported.append({text, title}); });
 }
 
-void TestGridHook::cleanup() { ListGrid::SetErrorReporter(nullptr); }
+void TestGridHook::cleanup() {
+    ListGrid::SetErrorReporter(nullptr);
+}
 
 HookHandler TestGridHook::Recorder(bool takeBefore) {
     return [this, takeBefore](HookMessage& m, qint64) {
@@ -182,13 +183,11 @@ void TestGridHook::hookErrors() {
         {[&] { return GridHook::HookWindow(&other, &w, nullptr, 0); }, "Callback method not found", "HookWindow"},
         {[&] { return GridHook::HookWindow(&other, nullptr, Recorder(), 0); }, "Callback method not found",
          "HookWindow"},
-        {[&] { return GridHook::HookWindow(&w, &w, Recorder(), 0); }, "Window handle is already hooked",
-         "HookWindow"},
+        {[&] { return GridHook::HookWindow(&w, &w, Recorder(), 0); }, "Window handle is already hooked", "HookWindow"},
         {[&] { return GridHook::UnhookWindow(&other); }, "Window handle isn't hooked", "UnhookWindow"},
         {[&] { return GridHook::HookFind(&other) != nullptr; }, "Window handle isn't hooked", "HookFind"},
         {[&] { return GridHook::HookAddMsg(&other, 7, MSG_AFTER); }, "Window handle isn't hooked", "HookFind"},
-        {[&] { return GridHook::HookDelMsg(&w, 512, MSG_AFTER); }, "Message &H200 not found in table",
-         "HookDelMsg"},
+        {[&] { return GridHook::HookDelMsg(&w, 512, MSG_AFTER); }, "Message &H200 not found in table", "HookDelMsg"},
         {[&] { return GridHook::HookHandlerFound(nullptr, Recorder()); }, "Handler entry not found", "HookHandler"},
         {[&] { return GridHook::HookHandlerFound(&w, nullptr); }, "Callback method not found", "HookHandler"},
     };
@@ -281,7 +280,8 @@ void TestGridHook::messageParameters() {
 void TestGridHook::callerValue() {
     Probe w;
     QList<qint64> values;
-    QVERIFY(GridHook::HookWindow(&w, &w, [&](HookMessage&, qint64 value) { values << value; }, 42));
+    QVERIFY(GridHook::HookWindow(
+        &w, &w, [&](HookMessage&, qint64 value) { values << value; }, 42));
     GridHook::HookAddMsg(&w, WM_SETFOCUS, MSG_AFTER);
     QCOMPARE(GridHook::CallerValue(&w), 42);
     QFocusEvent in(QEvent::FocusIn);
@@ -313,16 +313,17 @@ void TestGridHook::scrollBarActionsAfterTheBarMoved() {
     QList<int> positions;
     QList<qint64> codes;
     bool take = false;
-    QVERIFY(GridHook::HookWindow(&area, &area,
-                                 [&](HookMessage& m, qint64) {
-                                     if (m.message != WM_VSCROLL)
-                                         return;
-                                     positions << area.verticalScrollBar()->sliderPosition();
-                                     codes << (m.wParam & 0xFFFF);
-                                     if (m.before && take)
-                                         m.handled = true;
-                                 },
-                                 0));
+    QVERIFY(GridHook::HookWindow(
+        &area, &area,
+        [&](HookMessage& m, qint64) {
+            if (m.message != WM_VSCROLL)
+                return;
+            positions << area.verticalScrollBar()->sliderPosition();
+            codes << (m.wParam & 0xFFFF);
+            if (m.before && take)
+                m.handled = true;
+        },
+        0));
     GridHook::HookAddMsg(&area, WM_VSCROLL, MSG_AFTER);
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     area.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
