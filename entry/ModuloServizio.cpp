@@ -308,16 +308,12 @@ void ModuloServizio::ScegliTipo(int i, bool fuoco) {
         cboServizio->setCurrentIndex(0);
         cboServizio->setEditText(TipiGiornata[i]);
     }
-    if (Image1)
-        FissoDigitato();
     if (fuoco)
         Command1->setFocus(Qt::OtherFocusReason);
 }
 
 void ModuloServizio::chkSalto_Click(bool spuntato) {
     txtFisso->setText(spuntato ? QStringLiteral("07.00.00") : FissoSenzaSalto());
-    if (Image1)
-        FissoDigitato();
 }
 
 void ModuloServizio::Completa(const QString& testo) {

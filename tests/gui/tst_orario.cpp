@@ -198,6 +198,13 @@ private slots:
         Elabora();
         QVERIFY(m.salto->hasFocus());
         QCOMPARE(m.servizio->count(), 2);
+        // Coming back into the box selects all of it, so typing starts afresh.
+        QTest::keyClick(m.salto, Qt::Key_Escape);
+        Elabora();
+        QVERIFY(m.servizio->hasFocus());
+        QCOMPARE(m.servizio->lineEdit()->selectedText(), QStringLiteral("Max"));
+        QTest::keyClicks(m.servizio, "p");
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Pomeriggio"));
     }
 
     void tipologie_riempiono_i_campi() {
@@ -216,6 +223,8 @@ private slots:
             QCOMPARE(m.servizio->currentText(), tipi[i - 1]);
             QCOMPARE(m.servizio->count(), 1);
             QVERIFY(m.salva->hasFocus());
+            // Only typing in the expected hours offers them as the default.
+            QVERIFY(!m.immagine->isVisibleTo(m.w));
         }
         // Back to a working day: times stay, services and default hours come back.
         Clicca(m.Tipo(0));
