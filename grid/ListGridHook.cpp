@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace tempix {
 
@@ -40,22 +41,29 @@ void GridHook::GridMessage(ListGrid& grid, HookMessage& message) {
         }
         break;
     case WM_MOUSEWHEEL: {
-        // Only the direction counts: one row (one column with Control) per message.
+        // Only the direction counts: one row (one column with Control) per message. A sideways
+        // wheel has nothing else to scroll but the columns.
         const auto delta = static_cast<qint16>((message.wParam >> 16) & 0xFFFF);
         if (delta == 0)
             break;
-        const bool horizontal = (message.wParam & MK_CONTROL) != 0;
+        const auto* wheel = message.event && message.event->type() == QEvent::Wheel
+                                ? static_cast<const QWheelEvent*>(message.event)
+                                : nullptr;
+        const bool horizontal = (message.wParam & MK_CONTROL) != 0 || (wheel && wheel->angleDelta().y() == 0);
         grid.ScrollAction(delta > 0 ? ListGrid::ScrollStep::LineBack : ListGrid::ScrollStep::LineForward, horizontal);
         break;
     }
     case WM_MOUSELEAVE:
         grid.HideToolTip();
-        grid.m_mouseInside = false;
         if (grid.m_hotHeader != -1) {
             grid.m_hotHeader = -1;
             grid.Repaint();
         }
-        emit grid.MouseLeave();
+        // Only a mouse that entered can leave: a stray leave report raises nothing.
+        if (grid.m_mouseInside) {
+            grid.m_mouseInside = false;
+            emit grid.MouseLeave();
+        }
         break;
     case WM_HSCROLL:
     case WM_VSCROLL: {
@@ -81,7 +89,9 @@ void GridHook::GridMessage(ListGrid& grid, HookMessage& message) {
             grid.ScrollAction(ListGrid::ScrollStep::Last, horizontal);
             break;
         case SB_THUMBTRACK:
-            // Without ScrollTrack the rows stay put while the thumb is dragged; the release moves them.
+            // Without ScrollTrack the rows stay put while the thumb is dragged and move when it is
+            // released; the bar is told before it decides whether to follow this move.
+            bar->setTracking(grid.ScrollTrack());
             if (grid.ScrollTrack())
                 bar->setValue(bar->sliderPosition()); // the packed position stops at 65535 rows
             break;
@@ -97,7 +107,7 @@ void GridHook::GridMessage(ListGrid& grid, HookMessage& message) {
     case WM_THEMECHANGED:
         emit grid.ThemeChanged();
         grid.ApplyTheme();
-        grid.Repaint();
+        grid.RefreshStep();
         break;
     default:
         break;
