@@ -447,6 +447,26 @@ private slots:
         QCOMPARE(doc.Cerca("Totali").size(), 0);
     }
 
+    // More years than one page holds: the table goes on with its header on a
+    // second page instead of running off the bottom edge.
+    void anniSuDuePagine() {
+        DatiAnni d;
+        d.primoAnno = 1970;
+        d.ultimoAnno = 2014;
+        d.annoStampa = 2026;
+        for (int anno = 2014; anno >= 1970; --anno)
+            d.righe.push_back({std::to_string(anno), "200", "1", "90", "2", "20", "3", "4", "1400.00", "1410.00",
+                               "-600"});
+        const Documento doc = Stampa(d, "lungo anni.pdf", ScriviReportAnni);
+        QVERIFY2(doc.errore.isEmpty(), qPrintable(doc.errore));
+        QCOMPARE(doc.pagine, 2);
+        QVERIFY(doc.Su("Anno", 25.6, 2));
+        QCOMPARE(doc.RigaA(1, 25.0 - 38 * 0.6).value(0), QStringLiteral("1976"));
+        QCOMPARE(doc.RigaA(2, 25.0).value(0), QStringLiteral("1975"));
+        QCOMPARE(doc.RigaA(2, 25.0 - 5 * 0.6).value(0), QStringLiteral("1970"));
+        QVERIFY(lettura::HaLinea(doc, 2.0, 2.0, 19.0, 2.0)); // page 1 ends at 26 - 40 * 0.6
+    }
+
     // A writer failure is reported, and an earlier report of that name stays as it was.
     void erroreScrittura() {
         const std::string mancante = Percorso("non/esiste/Marzo 2008.pdf").toStdString();
