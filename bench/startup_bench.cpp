@@ -3,8 +3,10 @@
 // The ratio counter of BM_Rapporto is the figure to watch (target <= 1.2).
 #include <benchmark/benchmark.h>
 
-#include <X11/Xlib.h>
+#include "bench/ArchivioGenerato.h"
+
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
@@ -27,33 +29,6 @@ using Orologio = std::chrono::steady_clock;
 
 namespace {
 
-// Forty years of days as the program writes them: every day of every year,
-// working days, rest days and leave, about 14,600 lines.
-std::string Archivio40Anni() {
-    std::string r;
-    const int giorniMese[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int n = 0;
-    for (int anno = 1986; anno < 2026; ++anno)
-        for (int mese = 1; mese <= 12; ++mese) {
-            const bool bisestile = mese == 2 && anno % 4 == 0 && (anno % 100 != 0 || anno % 400 == 0);
-            for (int giorno = 1; giorno <= giorniMese[mese - 1] + (bisestile ? 1 : 0); ++giorno, ++n) {
-                const std::string data = std::to_string(giorno) + "/" + std::to_string(mese) + "/" + std::to_string(anno);
-                switch (n % 7) {
-                case 5:
-                    r += data + ";0;0;0;Riposo;0\r\n";
-                    break;
-                case 6:
-                    r += data + (n % 30 == 6 ? ";0;0;0;Ferie;0\r\n" : ";0;0;1;Riposo;0\r\n");
-                    break;
-                default:
-                    r += data + (n % 3 == 0 ? ";7.00.00;14.12.00;0;Mattina;7.12.00\r\n"
-                                            : ";14.00.00;21.12.00;0;Pomeriggio;7.12.00\r\n");
-                }
-            }
-        }
-    return r;
-}
-
 struct Cartella {
     fs::path percorso;
     // With `quarantaAnni` false the archive is one line: the program's fixed
@@ -64,7 +39,8 @@ struct Cartella {
             std::abort();
         percorso = modello;
         std::ofstream(percorso / "tempix.txt", std::ios::binary)
-            << (quarantaAnni ? Archivio40Anni() : std::string("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00\r\n"));
+            << (quarantaAnni ? tempix::bench::FileArchivioGenerato(1986, 40)
+                             : std::string("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00\r\n"));
     }
     ~Cartella() {
         std::error_code e;
@@ -205,7 +181,13 @@ void BM_Rapporto(benchmark::State& state) {
     state.counters["rapporto"] = minimo > 0 ? tempix / minimo : 0;
 }
 
-BENCHMARK(BM_AvvioTempix)->ArgName("quaranta_anni")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_AvvioTempix)
+    ->ArgName("quaranta_anni")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_AvvioMinimo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Rapporto)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -3,8 +3,8 @@
 // reads and writes, a check that stops the run with a message, and a way to
 // ask qpdf about a written PDF without going through a shell.
 #include <cstdio>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,10 +24,10 @@ namespace fuzz {
     std::abort();
 }
 
-#define FUZZ_CHECK(cond)                                                                                              \
+#define FUZZ_CHECK(cond)                                                                                               \
     do {                                                                                                               \
         if (!(cond))                                                                                                   \
-            ::fuzz::Fallito(#cond, __FILE__, __LINE__);                                                               \
+            ::fuzz::Fallito(#cond, __FILE__, __LINE__);                                                                \
     } while (0)
 
 // One folder per process, on a memory file system when there is one, so the

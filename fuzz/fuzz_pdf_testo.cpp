@@ -17,8 +17,8 @@ struct Carattere {
     int opzioni;
 };
 constexpr Carattere caratteri[] = {
-    {"Fnt1", "Times New Roman", 0}, {"Fnt2", "Arial", 2},           {"Fnt3", "Verdana", 0}, {"Fnt4", "Courier New", 3},
-    {"Fnt5", "Verdana", 3},         {"Fnt6", "Verdana", 1},         {"Fnt7", "Times New Roman", 1},
+    {"Fnt1", "Times New Roman", 0}, {"Fnt2", "Arial", 2},   {"Fnt3", "Verdana", 0},         {"Fnt4", "Courier New", 3},
+    {"Fnt5", "Verdana", 3},         {"Fnt6", "Verdana", 1}, {"Fnt7", "Times New Roman", 1},
 };
 
 } // namespace

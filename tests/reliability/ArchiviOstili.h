@@ -16,7 +16,9 @@ struct ArchivioOstile {
 };
 
 // Test names and failure messages show the case's name, never its bytes.
-inline void PrintTo(const ArchivioOstile& a, std::ostream* os) { *os << a.nome; }
+inline void PrintTo(const ArchivioOstile& a, std::ostream* os) {
+    *os << a.nome;
+}
 
 inline const std::string RigaBuona = "5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00";
 
@@ -29,8 +31,8 @@ inline std::string Righe(std::initializer_list<std::string> righe) {
 
 // A whole year of 20,000 lines: many lines a day, every kind of day.
 inline std::string AnnoAffollato() {
-    static const char* servizi[] = {"Mattina", "Pomeriggio", "Notte", "Riposo", "Ferie", "Malattia", "Recupero",
-                                    "Permesso sindacale"};
+    static const char* servizi[] = {"Mattina", "Pomeriggio", "Notte",    "Riposo",
+                                    "Ferie",   "Malattia",   "Recupero", "Permesso sindacale"};
     std::string r;
     r.reserve(20'000 * 48);
     const int giorniMese[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -55,11 +57,10 @@ inline std::vector<ArchivioOstile> Tutti() {
         {"solo_crlf", "\r\n", 0, 1},
         {"molte_righe_vuote", "\r\n\r\n\n\r\n", 0, 4},
         {"riga_10mb", std::string(10 * 1024 * 1024, 'x'), 0, 1},
-        {"riga_10mb_con_separatori", std::string(5 * 1024 * 1024, ';') + std::string(5 * 1024 * 1024, '9') + "\r\n" +
-                                         RigaBuona + "\r\n",
-         1, 1},
-        {"byte_nul", Righe({RigaBuona, std::string("6/3/2008;7.12.00;14.24.00;0;Matt\0ina;7.12.00", 45),
-                            std::string("\0\0\0", 3)}),
+        {"riga_10mb_con_separatori",
+         std::string(5 * 1024 * 1024, ';') + std::string(5 * 1024 * 1024, '9') + "\r\n" + RigaBuona + "\r\n", 1, 1},
+        {"byte_nul",
+         Righe({RigaBuona, std::string("6/3/2008;7.12.00;14.24.00;0;Matt\0ina;7.12.00", 45), std::string("\0\0\0", 3)}),
          1, 2},
         {"testo_utf8", Righe({"5/3/2008;7.12.00;14.24.00;0;Caff\xC3\xA8 \xE2\x82\xAC;7.12.00"}), -1, -1},
         {"byte_non_cp1252", Righe({RigaBuona, "6/3/2008;0;0;0;Ri\x81poso;0"}), 1, 1},
@@ -79,8 +80,8 @@ inline std::vector<ArchivioOstile> Tutti() {
         {"ora_abc", Righe({RigaBuona, "6/3/2008;7.12.00;14.24.00;0;Mattina;abc"}), 1, 1},
         {"salto_2", Righe({RigaBuona, "6/3/2008;7.12.00;14.24.00;2;Mattina;7.12.00"}), 1, 1},
         {"fine_lf_e_senza_fine", "5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00\n6/3/2008;0;0;0;Riposo;0", 2, 0},
-        {"mescolato", Righe({"abc", RigaBuona, ";;;;;", "1/1/2009;0;0;0;Ferie;0", "24.00.00", "3/1/2007;0;0;1;Riposo;0"}),
-         3, 3},
+        {"mescolato",
+         Righe({"abc", RigaBuona, ";;;;;", "1/1/2009;0;0;0;Ferie;0", "24.00.00", "3/1/2007;0;0;1;Riposo;0"}), 3, 3},
         {"anno_20000_righe", AnnoAffollato(), 20'000, 0},
     };
     return t;

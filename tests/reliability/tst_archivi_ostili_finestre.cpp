@@ -76,9 +76,9 @@ private slots:
                 s.AnnoSelezionato = anno;
                 s.MeseSelezionato = s.UltimoMeseAnno(anno);
                 using Apri = void (*)();
-                for (const Apri apri : {static_cast<Apri>(Finestre::ApriMese), static_cast<Apri>(Finestre::ApriAnno),
-                                        static_cast<Apri>(Finestre::ApriAnni),
-                                        static_cast<Apri>(Finestre::ApriRicerca)}) {
+                for (const Apri apri :
+                     {static_cast<Apri>(Finestre::ApriMese), static_cast<Apri>(Finestre::ApriAnno),
+                      static_cast<Apri>(Finestre::ApriAnni), static_cast<Apri>(Finestre::ApriRicerca)}) {
                     apri();
                     Elabora();
                     Ambiente::ChiudiFinestre();

@@ -150,9 +150,9 @@ TEST(SalvataggioSigkill, OgniInterruzioneLasciaIlVecchioOIlNuovoArchivio) {
         const auto inizio = std::chrono::steady_clock::now();
         ASSERT_TRUE(AttendiPronto(pronto)) << "the child never finished its first save";
         if (k == 0)
-            durata = std::max(std::chrono::duration_cast<std::chrono::microseconds>(
-                                  std::chrono::steady_clock::now() - inizio),
-                              std::chrono::microseconds(2'000));
+            durata = std::max(
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inizio),
+                std::chrono::microseconds(2'000));
         std::uniform_int_distribution<long> attesa(0, 3 * durata.count());
         std::this_thread::sleep_for(std::chrono::microseconds(attesa(caso)));
         kill(pid, SIGKILL);
@@ -163,8 +163,7 @@ TEST(SalvataggioSigkill, OgniInterruzioneLasciaIlVecchioOIlNuovoArchivio) {
 
         ASSERT_TRUE(fs::exists(c.percorso / "tempix.txt")) << "archive missing after kill " << k;
         const std::string ora = Leggi(c.percorso / "tempix.txt");
-        ASSERT_TRUE(ora == a || ora == b) << "archive mixed or cut after kill " << k << ": " << ora.size()
-                                          << " bytes";
+        ASSERT_TRUE(ora == a || ora == b) << "archive mixed or cut after kill " << k << ": " << ora.size() << " bytes";
         ++uguali[ora == a ? 0 : 1];
         massimoAltri = std::max(massimoAltri, AltriFile(c.percorso).size());
     }
