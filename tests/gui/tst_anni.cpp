@@ -1,0 +1,172 @@
+// The multi-year summary: one row per year, newest first, the caption with
+// the first and last year, and the drill-down to a year, also after a sort.
+#include "GuiFixture.h"
+
+#include "grid/ListGrid.h"
+#include "views/Anni.h"
+#include "views/Anno.h"
+
+#include <QPushButton>
+
+using namespace tempix;
+using namespace tempix::prova;
+
+namespace {
+
+const QStringList Righe = {
+    "2/1/2006;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "3/1/2006;0;0;1;Riposo;0",
+    "15/6/2007;7.00.00;16.17.00;0;Mattina;7.12.00",
+    "16/6/2007;0;0;0;Ferie;7.12.00",
+    "17/6/2007;0;0;0;Donazione sangue;7.12.00",
+    "1/5/2008;8.00.00;15.12.00;0;Pomeriggio;7.12.00",
+    "2/5/2008;0;0;0;Malattia;7.12.00",
+    "5/5/2008;0;0;0;Recupero;7.12.00",
+};
+
+Anni* Apri() {
+    Finestre::ApriAnni();
+    return qobject_cast<Anni*>(Finestra("Anni"));
+}
+
+void Elimina() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void DoppioClic(ListGrid* g, int riga) {
+    const QRect r = g->CellRect(riga, 0);
+    QVERIFY(!r.isEmpty());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+} // namespace
+
+class TestAnni : public QObject {
+    Q_OBJECT
+
+private slots:
+    void colonne_e_aspetto() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Anni* w = Apri();
+        QVERIFY(w);
+        auto* g = Controllo<ListGrid>(w, "ListGrid1");
+        struct Col {
+            const char* titolo;
+            float larghezza;
+            int allineamento;
+            int tipo;
+        };
+        const Col attese[] = {{"Anno", 1500, 5, 1},        {"Giornate", 1000, 5, 1},       {"Salti", 1000, 5, 1},
+                              {"Riposi", 1000, 5, 1},      {"Fest. Infr.", 1000, 5, 1},    {"Ferie", 1000, 5, 1},
+                              {"Malattia", 1000, 5, 1},    {"Altro", 1000, 5, 1},          {"Ore lavorative", 1200, 6, 0},
+                              {"Ore previste", 1200, 6, 0}, {"Differenza", 1000, 6, 1}};
+        QCOMPARE(g->Cols(), 11);
+        for (int c = 0; c < 11; ++c) {
+            QCOMPARE(g->ColHeading(c), QString::fromUtf8(attese[c].titolo));
+            QCOMPARE(g->ColWidth(c), attese[c].larghezza);
+            QCOMPARE(g->ColAlignment(c), attese[c].allineamento);
+            QCOMPARE(g->ColType(c), attese[c].tipo);
+            QVERIFY(g->ColVisible(c));
+        }
+        QVERIFY(g->AllowColumnSort());
+        QVERIFY(!g->AllowEdit());
+        QCOMPARE(g->Appearance(), 0);
+        QVERIFY(g->AllowColumnResizing());
+        QCOMPARE(g->BackColorSel(), 0xC56A31u);
+        QCOMPARE(g->FocusRectColor(), 0x96FFFEu);
+        QCOMPARE(Controllo<QPushButton>(w, "cmdStampa")->text(), QStringLiteral("Stampa riepilogo anni"));
+        QCOMPARE(Controllo<QPushButton>(w, "Command1")->text(), QStringLiteral("Chiudi finestra"));
+    }
+
+    void anni_dal_piu_recente() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Anni* w = Apri();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Riepilogo orari di servizio ANNI 2006 - 2008"));
+        auto* g = w->Griglia();
+        QCOMPARE(g->Rows(), 3);
+        const QList<QStringList> attese = {
+            {"2008", "1", "0", "0", "1", "0", "1", "1", "7.12", "21.36", "-864"},
+            {"2007", "1", "0", "0", "0", "1", "0", "1", "9.17", "21.36", "-739"},
+            {"2006", "0", "1", "1", "0", "0", "0", "0", "7.12", "7.12", "0"},
+        };
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 11; ++c)
+                QCOMPARE(g->CellText(r, c), attese[r][c]);
+    }
+
+    void un_solo_anno() {
+        Ambiente a;
+        a.CaricaArchivio({"5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"});
+        Anni* w = Apri();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Riepilogo orari di servizio ANNI 2008 - 2008"));
+        QCOMPARE(w->Griglia()->Rows(), 1);
+        QCOMPARE(w->Griglia()->CellText(0, 0), QStringLiteral("2008"));
+    }
+
+    void doppio_clic_no_lascia_la_vista() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Anni* w = Apri();
+        Stato().AnnoSelezionato = 1999;
+        Rispondi(QMessageBox::No);
+        DoppioClic(w->Griglia(), 1);
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati()[0].testo, QStringLiteral("Vuoi visualizzare i dettagli mensili\r\n\r\nANNO 2007 ?"));
+        QCOMPARE(Mostrati()[0].titolo, QStringLiteral("Tempix timbrature"));
+        QCOMPARE(Mostrati()[0].icona, QMessageBox::Question);
+        QCOMPARE(Mostrati()[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
+        Elimina();
+        QCOMPARE(Finestra("Anni"), static_cast<QWidget*>(w));
+        QVERIFY(!Finestra("anno"));
+        QCOMPARE(Stato().AnnoSelezionato, 1999);
+    }
+
+    void doppio_clic_dopo_un_ordinamento() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        QPointer<Anni> w = Apri();
+        auto* g = w->Griglia();
+        g->Sort(0, 1); // ascending by year: 2006 is now on top
+        QCOMPARE(g->CellText(0, 0), QStringLiteral("2006"));
+        Rispondi(QMessageBox::Yes);
+        DoppioClic(g, 0);
+        QCOMPARE(Mostrati().size(), 1);
+        QVERIFY(Mostrati()[0].testo.endsWith("ANNO 2006 ?"));
+        Elimina();
+        QVERIFY(w.isNull());
+        QCOMPARE(Stato().AnnoSelezionato, 2006);
+        auto* anno = qobject_cast<Anno*>(Finestra("anno"));
+        QVERIFY(anno);
+        QCOMPARE(anno->windowTitle(), QStringLiteral("Riepilogo orari di servizio ANNO 2006"));
+        QVERIFY(Finestra("Menu"));
+    }
+
+    void ordinamento_da_intestazione() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Anni* w = Apri();
+        auto* g = w->Griglia();
+        // A click on the "Differenza" heading sorts the numbers, not their texts.
+        const QRect cella = g->CellRect(0, 10);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(cella.center().x(), g->HeaderHeight() / 2));
+        QStringList differenze;
+        for (int r = 0; r < g->Rows(); ++r)
+            differenze << g->CellText(r, 10);
+        QVERIFY2(differenze == QStringList({"-864", "-739", "0"}) || differenze == QStringList({"0", "-739", "-864"}),
+                 qPrintable(differenze.join(' ')));
+    }
+
+    void chiusura_torna_al_menu() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        QPointer<Anni> w = Apri();
+        QTest::mouseClick(Controllo<QPushButton>(w, "Command1"), Qt::LeftButton);
+        Elimina();
+        QVERIFY(w.isNull());
+        QVERIFY(Finestra("Menu"));
+    }
+};
+
+QTEST_MAIN(TestAnni)
+#include "tst_anni.moc"

@@ -1,0 +1,307 @@
+// The search: the year and month lists, the three kinds of search, the
+// caption, the statistics, and the texts the search builds.
+#include "GuiFixture.h"
+
+#include "grid/ListGrid.h"
+#include "views/Ricerca.h"
+#include "views/Riepiloghi.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace tempix;
+using namespace tempix::prova;
+
+namespace {
+
+// 2008 has lines in ten different months, not the first ten of the calendar.
+const QStringList Righe = {
+    "10/10/2007;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "7/1/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "8/1/2008;22.00.00;6.00.00;0;Notte;7.12.00",
+    "5/2/2008;7.12.00;14.24.00;0;Pomeriggio;7.12.00",
+    "10/3/2008;0;0;1;Riposo;0",
+    "24/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "1/4/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "2/4/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00",
+    "25/4/2008;0;0;0;Ferie;7.12.00",
+    "6/5/2008;22.00.00;6.00.00;1;Notte;7.12.00",
+    "2/6/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "7/7/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "16/9/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "3/11/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00",
+    "8/12/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
+    "25/12/2008;0;0;0;Riposo;0",
+};
+
+struct Finestra_ {
+    Ricerca* w = nullptr;
+    ListGrid* g = nullptr;
+    QComboBox* anno = nullptr;
+    QComboBox* mese = nullptr;
+    QComboBox* servizi = nullptr;
+    QPushButton* cerca = nullptr;
+
+    QRadioButton* Opzione(int i) const { return Controllo<QRadioButton>(w, QStringLiteral("Option1_%1").arg(i)); }
+    QString Etichetta(const char* nome) const {
+        auto* l = Controllo<QLabel>(w, nome);
+        return l ? l->text() : QStringLiteral("<manca>");
+    }
+    QStringList Statistiche() const {
+        return {Etichetta("lblLav"), Etichetta("lblOre"), Etichetta("lblFisso"), Etichetta("lblDiff"),
+                Etichetta("lblMin")};
+    }
+    QStringList Date() const {
+        QStringList d;
+        for (int r = 0; r < g->Rows(); ++r)
+            d << g->CellText(r, 1);
+        return d;
+    }
+    // The user picks an entry from a list.
+    static void Scegli(QComboBox* c, const QString& testo) {
+        const int i = c->findText(testo);
+        QVERIFY2(i >= 0, qPrintable(testo));
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    void Cerca() const { QTest::mouseClick(cerca, Qt::LeftButton); }
+};
+
+Finestra_ Apri() {
+    Finestre::ApriRicerca();
+    Finestra_ f;
+    f.w = qobject_cast<Ricerca*>(Finestra("Ricerca"));
+    if (!f.w)
+        return f;
+    f.g = Controllo<ListGrid>(f.w, "ListGrid1");
+    f.anno = Controllo<QComboBox>(f.w, "cboAnno");
+    f.mese = Controllo<QComboBox>(f.w, "cboMese");
+    f.servizi = Controllo<QComboBox>(f.w, "cboServizi");
+    f.cerca = Controllo<QPushButton>(f.w, "cmdCerca");
+    return f;
+}
+
+QStringList Voci(QComboBox* c) {
+    QStringList v;
+    for (int i = 0; i < c->count(); ++i)
+        v << c->itemText(i);
+    return v;
+}
+
+} // namespace
+
+class TestRicerca : public QObject {
+    Q_OBJECT
+
+private slots:
+    void apertura() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        QVERIFY(f.w);
+        QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio"));
+        QCOMPARE(Voci(f.anno), (QStringList{"2008", "2007"}));
+        QCOMPARE(f.anno->currentText(), QStringLiteral("2008"));
+        QCOMPARE(f.mese->count(), 0);
+        QCOMPARE(Voci(f.servizi), (QStringList{"Mattina", "Notte", "Pomeriggio", "Riposo", "Ferie"}));
+        QVERIFY(f.Opzione(0)->isChecked());
+        QVERIFY(f.servizi->isEnabled());
+        QCOMPARE(f.Opzione(1)->text(), QStringLiteral("Salti di riposo"));
+        QCOMPARE(f.Opzione(2)->text(), QStringLiteral("Festività infrasettimanali"));
+        QCOMPARE(f.cerca->text(), QStringLiteral("Avvia ricerca"));
+        QCOMPARE(f.Statistiche(), (QStringList{"0", "0.00", "0.00", "0.00", "0"}));
+        QCOMPARE(f.g->Cols(), 10);
+        QCOMPARE(f.g->ColHeading(4), QStringLiteral("Salto riposo"));
+        QCOMPARE(f.g->ColType(4), 3);
+        QCOMPARE(f.g->ColWidth(5), 2000.0f);
+        QVERIFY(!f.g->ColVisible(9));
+        QCOMPARE(f.g->ColType(9), 1);
+        QVERIFY(f.g->AllowColumnSort());
+        QCOMPARE(f.g->GridColor(), 0xF9BE96u);
+        QCOMPARE(f.g->FocusRectMode(), 1);
+    }
+
+    void elenco_dei_mesi() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        Finestra_::Scegli(f.anno, "2008");
+        QCOMPARE(Voci(f.mese), (QStringList{"Tutti", "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
+                                            "Luglio", "Agosto", "Settembre", "Ottobre"}));
+        QCOMPARE(f.mese->currentText(), QStringLiteral("Tutti"));
+        Finestra_::Scegli(f.anno, "2007");
+        QCOMPARE(Voci(f.mese), (QStringList{"Tutti", "Gennaio"}));
+    }
+
+    void mese_per_posizione() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        Finestra_::Scegli(f.anno, "2008");
+        Finestra_::Scegli(f.mese, "Aprile");
+        f.servizi->setEditText("Mattina");
+        f.Cerca();
+        QCOMPARE(Stato().MeseSelezionato, 4);
+        QCOMPARE(Stato().AnnoSelezionato, 2008);
+        QCOMPARE(f.Date(), QStringList{"1/4/2008"});
+        QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio: APRILE 2008 - Servizio: Mattina"));
+        const QStringList riga = {"martedì", "1/4/2008", "7.12.00", "14.24.00", "0", "Mattina",
+                                  "7.12.00", "7.12.00", "0",        "6"};
+        for (int c = 0; c < 10; ++c)
+            QCOMPARE(f.g->CellText(0, c), riga[c]);
+    }
+
+    void servizio_con_maiuscole_esatte() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        Finestra_::Scegli(f.anno, "2008");
+        f.servizi->setEditText("mattina");
+        f.Cerca();
+        QCOMPARE(f.g->Rows(), 0);
+        QCOMPARE(f.Statistiche(), (QStringList{"0", "0.00", "0.00", "0.00", "0"}));
+        QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio: 2008 - Servizio: mattina"));
+        f.servizi->setEditText("Mattina");
+        f.Cerca();
+        QCOMPARE(f.Date(), (QStringList{"7/1/2008", "24/3/2008", "1/4/2008", "2/6/2008", "7/7/2008", "16/9/2008",
+                                        "8/12/2008"}));
+        QCOMPARE(f.Statistiche(), (QStringList{"7", "50.24", "50.24", "0.00", "0"}));
+    }
+
+    void turno_di_notte() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        Finestra_::Scegli(f.anno, "2008");
+        f.servizi->setEditText("Notte");
+        f.Cerca();
+        QCOMPARE(f.Date(), (QStringList{"8/1/2008", "6/5/2008"}));
+        QCOMPARE(f.g->CellText(0, 6), QStringLiteral("8.00.00"));
+        QCOMPARE(f.Statistiche(), (QStringList{"2", "16.00", "14.24", "1.36", "96"}));
+    }
+
+    void salti_e_casella_dei_servizi() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        f.servizi->setEditText("Pomeriggio");
+        f.Opzione(1)->click();
+        QVERIFY(!f.servizi->isEnabled());
+        f.Cerca();
+        QCOMPARE(f.Date(), (QStringList{"10/3/2008", "6/5/2008"}));
+        QVERIFY(f.g->CellChecked(0, 4));
+        QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio: 2008 - Salti di riposo"));
+        QCOMPARE(f.Statistiche(), (QStringList{"2", "8.00", "7.12", "0.48", "48"}));
+        f.Opzione(0)->click();
+        QVERIFY(f.servizi->isEnabled());
+        QCOMPARE(f.servizi->currentText(), QStringLiteral("Pomeriggio"));
+    }
+
+    void festivita_infrasettimanali() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        f.Opzione(2)->click();
+        QVERIFY(!f.servizi->isEnabled());
+        f.Cerca();
+        // Easter Monday, Liberation Day (a day off), Republic Day, 8 December and Christmas (a rest day).
+        QCOMPARE(f.Date(), (QStringList{"24/3/2008", "25/4/2008", "2/6/2008", "8/12/2008", "25/12/2008"}));
+        QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio: 2008 - Festività infrasettimanali"));
+        QCOMPARE(f.Statistiche(), (QStringList{"5", "21.36", "28.48", "-7.12", "-432"}));
+    }
+
+    void servizio_mancante() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        f.servizi->setEditText("Notte");
+        f.Cerca();
+        const QString titolo = f.w->windowTitle();
+        f.servizi->setEditText(QString());
+        f.Cerca();
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati()[0].testo, QStringLiteral("Devi selezionare un servizio."));
+        QCOMPARE(Mostrati()[0].titolo, QStringLiteral("tempix timbratura"));
+        QCOMPARE(Mostrati()[0].icona, QMessageBox::Information);
+        QCOMPARE(f.Date(), (QStringList{"8/1/2008", "6/5/2008"}));
+        QCOMPARE(f.w->windowTitle(), titolo);
+        QCOMPARE(f.Etichetta("lblMin"), QStringLiteral("96"));
+    }
+
+    void mese_vuoto_cerca_tutto_l_anno() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        Stato().MeseSelezionato = 9;
+        QCOMPARE(f.mese->count(), 0);
+        f.servizi->setEditText("Pomeriggio");
+        f.Cerca();
+        QCOMPARE(f.Date(), (QStringList{"5/2/2008", "2/4/2008", "3/11/2008"}));
+        QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio: 2008 - Servizio: Pomeriggio"));
+        QCOMPARE(Stato().MeseSelezionato, 9);
+    }
+
+    void ordinamento_non_cambia_le_statistiche() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        f.Opzione(2)->click();
+        f.Cerca();
+        const QStringList prima = f.Statistiche();
+        f.g->Sort(8, 1); // by difference, ascending
+        QCOMPARE(f.g->CellText(0, 8), QStringLiteral("-432"));
+        QCOMPARE(f.Statistiche(), prima);
+        // A new search over the sorted grid gives the same figures.
+        f.Cerca();
+        QCOMPARE(f.Statistiche(), prima);
+    }
+
+    void totali_di_un_anno_intero() {
+        // Every day of 2012 worked 22 hours: far beyond what 16 bits hold.
+        QStringList righe;
+        for (QDate d(2012, 1, 1); d.year() == 2012; d = d.addDays(1))
+            righe << QStringLiteral("%1/%2/2012;1.00.00;23.00.00;0;Lungo;7.12.00").arg(d.day()).arg(d.month());
+        Ambiente a;
+        a.CaricaArchivio(righe);
+        Finestra_ f = Apri();
+        f.servizi->setEditText("Lungo");
+        f.Cerca();
+        QCOMPARE(f.Statistiche(), (QStringList{"366", "8052.00", "2635.12", "5416.48", "325008"}));
+    }
+
+    void chiusura_torna_al_menu() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        QPointer<Ricerca> w = f.w;
+        QTest::mouseClick(Controllo<QPushButton>(f.w, "cmdExit"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+        QVERIFY(Finestra("Menu"));
+    }
+
+    void testi_della_ricerca() {
+        using riepiloghi::ModoRicerca;
+        QCOMPARE(riepiloghi::TitoloRicerca(2008, 3, ModoRicerca::Servizio, "Mattina"),
+                 std::string("Ricerca orari di servizio: MARZO 2008 - Servizio: Mattina"));
+        QCOMPARE(riepiloghi::TitoloRicerca(2008, 0, ModoRicerca::Salti, "x"),
+                 std::string("Ricerca orari di servizio: 2008 - Salti di riposo"));
+        QCOMPARE(riepiloghi::TitoloRicerca(2009, 12, ModoRicerca::Festivi, ""),
+                 std::string("Ricerca orari di servizio: DICEMBRE 2009 - Festività infrasettimanali"));
+        const QList<QPair<const char*, long long>> valori = {
+            {"-30", -30}, {"125", 125}, {"", 0}, {"abc", 0}, {" 7x", 7}, {"+4", 4}, {"-", 0}};
+        for (const auto& [testo, atteso] : valori)
+            QCOMPARE(riepiloghi::ValoreNumerico(testo), atteso);
+        // Damaged lines are never found, whatever the mode.
+        for (const char* riga : {"5/3/2008;7.12.00;14.24.00;1;Mattina", "32/3/2008;0;0;1;Riposo;0;4"})
+            for (auto modo : {ModoRicerca::Servizio, ModoRicerca::Salti, ModoRicerca::Festivi})
+                QVERIFY(!riepiloghi::RigaTrovata(riga, modo, "Mattina"));
+        QVERIFY(riepiloghi::RigaTrovata("25/12/2008;0;0;0;Riposo;0;3", ModoRicerca::Festivi, ""));
+        QVERIFY(!riepiloghi::RigaTrovata("25/12/2011;0;0;0;Riposo;0;3", ModoRicerca::Festivi, ""));
+    }
+};
+
+QTEST_MAIN(TestRicerca)
+#include "tst_ricerca.moc"
