@@ -305,7 +305,40 @@ Esito StatoArchivio::SalvaArchivio() {
     return Esito::Riuscito();
 }
 
+void StatoArchivio::ConservaCopia() const {
+    // The old file gets a second name through a hard link (no copy, no time
+    // window without a backup), and that name replaces the previous backup in
+    // one rename. A folder without hard links falls back to an atomic copy.
+    const std::string archivio = PercorsoArchivio();
+    const std::string copia = PercorsoCopia();
+    struct stat st {};
+    if (stat(archivio.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    std::string temporaneo = copia + ".tmp-XXXXXX";
+    const int fd = mkostemp(temporaneo.data(), O_CLOEXEC);
+    if (fd < 0)
+        return;
+    close(fd);
+    unlink(temporaneo.c_str());
+    if (link(archivio.c_str(), temporaneo.c_str()) == 0) {
+        // When the backup already is this very file (a rewrite failed after
+        // it was made), rename succeeds without doing anything: the second
+        // name is removed either way.
+        rename(temporaneo.c_str(), copia.c_str());
+        unlink(temporaneo.c_str());
+        return;
+    }
+    std::string contenuto;
+    bool assente = false;
+    if (LeggiFile(archivio, contenuto, assente) && !assente)
+        RiscriviFile(copia, contenuto);
+}
+
+std::string StatoArchivio::PercorsoCopia() const { return PercorsoArchivio() + ".bak"; }
+
 Esito StatoArchivio::RiscriviArchivio(std::string_view contenuto) const {
+    // A failed backup does not stop the save: the rewrite is atomic on its own.
+    ConservaCopia();
     const Esito esito = RiscriviFile(PercorsoArchivio(), contenuto);
     if (!esito)
         return Esito::Fallito("Impossibile salvare l'archivio: " + esito.motivo +

@@ -43,6 +43,9 @@ public:
     const std::string& Cartella() const { return cartella_; }
     std::string PercorsoArchivio() const;    // Cartella() + "tempix.txt"
     std::string PercorsoOrePreviste() const; // Cartella() + "orepre.txt"
+    // Before each rewrite the previous archive is kept here, one generation,
+    // so a day deleted by mistake can be recovered by hand.
+    std::string PercorsoCopia() const; // PercorsoArchivio() + ".bak"
 
     // Shared tables, UTF-8 in memory.
     std::vector<std::string> Archivio;  // the valid lines of the file
@@ -108,6 +111,7 @@ public:
 private:
     Esito RiscriviFile(const std::string& percorso, std::string_view contenuto) const;
     Esito RiscriviArchivio(std::string_view contenuto) const;
+    void ConservaCopia() const;
 
     std::string cartella_;
     bool illeggibile_ = false;

@@ -159,11 +159,38 @@ TEST_F(Archivio, UnaScritturaFallitaLasciaIlVecchioFile) {
         EXPECT_FALSE(stato.AccodaRiga("7/3/2008;0;0;0;Ferie;0").ok);
         stato.ImpostaGuastoScrittura(nullptr);
         EXPECT_EQ(File(), vecchio) << static_cast<int>(fase);
-        // No temporary file is left behind.
-        EXPECT_EQ(
-            std::distance(std::filesystem::directory_iterator(dir.Percorso()), std::filesystem::directory_iterator{}),
-            1);
+        // No temporary file is left behind (the backup of the old archive may be there).
+        for (const auto& voce : std::filesystem::directory_iterator(dir.Percorso())) {
+            const std::string nome = voce.path().filename().string();
+            EXPECT_TRUE(nome == "tempix.txt" || nome == "tempix.txt.bak") << nome;
+        }
     }
+}
+
+TEST_F(Archivio, OgniRiscritturaConservaLArchivioPrecedente) {
+    const std::string primo = "5/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Ferie;0\r\n";
+    Scrivi(primo);
+    ASSERT_TRUE(stato.CaricaArchivio());
+    EXPECT_FALSE(std::filesystem::exists(stato.PercorsoCopia()));
+
+    // A day deleted by mistake is still in the backup.
+    stato.Archivio.erase(stato.Archivio.begin());
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(File(), "6/3/2008;0;0;0;Ferie;0\r\n");
+    EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), primo);
+
+    // One generation only: the next rewrite replaces it, and the backup is
+    // a file of its own, not the archive under a second name.
+    ASSERT_TRUE(stato.AccodaRiga("7/3/2008;0;0;0;Riposo;0"));
+    EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), "6/3/2008;0;0;0;Ferie;0\r\n");
+    EXPECT_EQ(File(), "6/3/2008;0;0;0;Ferie;0\r\n7/3/2008;0;0;0;Riposo;0\r\n");
+
+    // A failed rewrite leaves both files readable.
+    stato.ImpostaGuastoScrittura([](FaseScrittura f) { return f == FaseScrittura::Rinomina; });
+    EXPECT_FALSE(stato.SalvaArchivio().ok);
+    stato.ImpostaGuastoScrittura(nullptr);
+    EXPECT_EQ(File(), "6/3/2008;0;0;0;Ferie;0\r\n7/3/2008;0;0;0;Riposo;0\r\n");
+    EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), File());
 }
 
 TEST_F(Archivio, SalvataggioImpossibileSulDisco) {
