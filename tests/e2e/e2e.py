@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 SKIP = 77
 TIMEOUT = 20  # seconds to wait for any one window
@@ -177,7 +178,8 @@ def prova(tempix, lavoro):
         attendi_file(aperti)
         with open(aperti) as f:
             aperto = f.read().splitlines()[0]
-        pdf = aperto[len("file://"):] if aperto.startswith("file://") else aperto
+        # Qt hands over a file URL ("file:///...%20...") or, with older versions, a plain path.
+        pdf = urllib.parse.unquote(urllib.parse.urlparse(aperto).path) if aperto.startswith("file:") else aperto
         passo(f"opened {aperto}")
         if os.path.basename(pdf) != "Marzo 2008.pdf":
             raise Fallito(f"the report is {pdf!r}, expected 'Marzo 2008.pdf'")
