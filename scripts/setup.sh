@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qpdf poppler-utils fonts-liberation fonts-urw-base35 python3 python3-fonttools libhpdf-dev
-    xvfb xauth x11-utils xdotool imagemagick locales
+    xvfb xauth x11-utils xdotool imagemagick locales libx11-dev
     clang libclang-rt-14-dev
     desktop-file-utils appstream
 )
