@@ -1,5 +1,6 @@
 #include "grid/ListGrid.h"
 
+#include "grid/GridHook.h"
 #include "grid/GridImageList.h"
 #include "grid/GridRules.h"
 
@@ -125,6 +126,8 @@ ListGrid::ListGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 
     ApplyTheme();
     SettingChanged();
+    // Focus, mouse hover and leave, wheel, scroll-bar and theme messages reach the grid through its hook.
+    GridHook::AttachGrid(*this);
 }
 
 ListGrid::~ListGrid() = default;

@@ -1,5 +1,6 @@
 // Keyboard, mouse, wheel, focus, tooltip and in-place editing of ListGrid.
 #include "grid/GridRules.h"
+#include "grid/GridSort.h"
 #include "grid/ListGrid.h"
 
 #include <QApplication>
@@ -324,10 +325,6 @@ void ListGrid::mousePressEvent(QMouseEvent* event) {
 
 void ListGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (!m_mouseInside) {
-        m_mouseInside = true;
-        emit MouseEnter();
-    }
     emit MouseMove(ButtonMask(event->buttons()), ShiftMask(event->modifiers()), at.x(), at.y());
     m_mouseRow = HitRow(at.y());
     const int pos = HitColPosition(at.x());
@@ -423,32 +420,24 @@ void ListGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ListGrid::onHeaderClicked(int col, Qt::KeyboardModifiers modifiers) {
+    GridSort::HeaderClick(*this, col, (modifiers & Qt::ControlModifier) != 0);
     emit HeaderSortRequested(col, (modifiers & Qt::ControlModifier) != 0);
 }
 
 void ListGrid::wheelEvent(QWheelEvent* event) {
-    const QPoint delta = event->angleDelta();
-    const int d = delta.y() != 0 ? delta.y() : delta.x();
-    if (d != 0) {
-        // One row (or column with Control) per notch, whatever the size of the delta.
-        const bool horizontal = (event->modifiers() & Qt::ControlModifier) || delta.y() == 0;
-        ScrollAction(d > 0 ? ScrollStep::LineBack : ScrollStep::LineForward, horizontal);
-    }
+    // The wheel scrolls through the message hook (GridHook), after this.
     event->accept();
 }
 
 // ---------------------------------------------------------------- focus, enter/leave, theme
 
 void ListGrid::focusInEvent(QFocusEvent* event) {
+    // The focus is noted through the message hook (GridHook), after this.
     QAbstractScrollArea::focusInEvent(event);
-    m_hasFocus = true;
-    Repaint();
 }
 
 void ListGrid::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    m_hasFocus = false;
-    Repaint();
 }
 
 void ListGrid::enterEvent(QEnterEvent* event) {
@@ -456,29 +445,19 @@ void ListGrid::enterEvent(QEnterEvent* event) {
 }
 
 void ListGrid::leaveEvent(QEvent* event) {
+    // Tooltip, hot header and MouseLeave are handled through the message hook (GridHook), after this.
     QAbstractScrollArea::leaveEvent(event);
-    HideToolTip();
-    m_hotHeader = -1;
     m_mouseRow = -1;
     m_mouseCol = -1;
-    if (m_mouseInside) {
-        m_mouseInside = false;
-        emit MouseLeave();
-    }
     Repaint();
 }
 
 void ListGrid::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     switch (event->type()) {
-    case QEvent::ThemeChange:
-        emit ThemeChanged();
-        ApplyTheme();
-        RefreshStep();
-        break;
     case QEvent::StyleChange:
     case QEvent::PaletteChange:
-        // Part of a theme change (raised above) or a new style or palette alone.
+        // A new style or palette (a theme change comes through the message hook).
         ApplyTheme();
         RefreshStep();
         break;
