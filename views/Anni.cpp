@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tempix {
 namespace {
 
@@ -70,7 +72,6 @@ void Anni::ImpostaFinestra() {
     layout->addWidget(grid_, 1);
     layout->addLayout(comandi);
     grid_->setMinimumWidth(grid_->VisibleWidth() + 24);
-    resize(grid_->minimumWidth() + 24, 520);
 }
 
 void Anni::RiempiGriglia() {
@@ -88,6 +89,9 @@ void Anni::RiempiGriglia() {
     for (const auto& celle : righe)
         griglia::AggiungiRiga(*grid_, celle);
     grid_->SetRedraw(true);
+    // As tall as the years need, up to a screenful; more years scroll.
+    const int visibili = std::clamp(grid_->Rows(), 5, 25);
+    resize(grid_->minimumWidth() + 24, griglia::AltezzaPerRighe(*grid_, visibili) + 60);
 }
 
 void Anni::ListGrid1_DblClick() {

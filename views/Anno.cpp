@@ -95,8 +95,9 @@ void Anno::ImpostaFinestra() {
     layout->addWidget(grid_, 1);
     layout->addLayout(totali_);
     layout->addLayout(ore);
-    grid_->setMinimumWidth(grid_->VisibleWidth() + 24);
-    resize(grid_->minimumWidth() + 24, 480);
+    // Twelve months fit without scrolling, and the window keeps no empty band under them.
+    grid_->setMinimumSize(grid_->VisibleWidth() + 24, griglia::AltezzaPerRighe(*grid_, 12));
+    adjustSize();
 }
 
 QLabel* Anno::Totale(const char* nome) {

@@ -1,14 +1,20 @@
 #include "views/GrigliaViste.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace tempix::griglia {
 
 void ImpostaAspetto(ListGrid& g) {
+    // The grids were designed in MS Sans Serif 8.25 pt. Where it is missing, Liberation Sans (Arial's
+    // metrics) stands in: the wider default face would cut the captions of the 1000-twip columns.
     QFont carattere;
-    // The grids were designed in MS Sans Serif 8.25 pt; the nearest sans face stands in where it is missing.
-    carattere.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans", "Sans Serif"});
+    for (const char* famiglia : {"MS Sans Serif", "Liberation Sans", "Arial"})
+        if (QFontDatabase::hasFamily(QString::fromUtf8(famiglia))) {
+            carattere.setFamily(QString::fromUtf8(famiglia));
+            break;
+        }
     carattere.setPointSizeF(8.25);
     g.SetFont(carattere);
     g.SetBackColorSel(0xC56A31);
@@ -43,6 +49,10 @@ void ColonneGiorno(ListGrid& g) {
     for (const auto& c : colonne)
         g.AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, c.tipo, QString(), QString(), 4, false,
                     0, c.visibile, true);
+}
+
+int AltezzaPerRighe(const ListGrid& g, int righe) {
+    return g.HeaderHeight() + righe * g.DefaultRowHeight() + 2 * g.frameWidth() + 2;
 }
 
 std::string Cella(const ListGrid& g, int riga, int colonna) { return g.CellText(riga, colonna).toStdString(); }

@@ -21,6 +21,9 @@ void ColonneGiorno(ListGrid& g);
 // Appends a row: column 0 through AddItem, the others through CellText.
 template <std::size_t N> void AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle);
 
+// The pixel height that shows the header and that many rows without scrolling.
+int AltezzaPerRighe(const ListGrid& g, int righe);
+
 // The cell text as UTF-8 for the plain-logic helpers.
 std::string Cella(const ListGrid& g, int riga, int colonna);
 

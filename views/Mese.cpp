@@ -101,9 +101,9 @@ void Mese::ImpostaFinestra() {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(grid_, 1);
     layout->addLayout(destra);
-    // Wide enough for the nine visible columns without a horizontal scroll bar.
-    grid_->setMinimumWidth(grid_->VisibleWidth() + 24);
-    resize(grid_->minimumWidth() + 300, 720);
+    // The nine visible columns and a month of 31 lines fit without scrolling.
+    grid_->setMinimumSize(grid_->VisibleWidth() + 24, griglia::AltezzaPerRighe(*grid_, 31));
+    adjustSize();
 }
 
 void Mese::Carica() {
