@@ -37,10 +37,10 @@ void MostraMenu() {
 }
 
 void ApriOrario() { Mostra(new Orario); }
-void ApriMese() { (new Mese)->show(); }
-void ApriAnno() { (new Anno)->show(); }
-void ApriAnni() { (new Anni)->show(); }
-void ApriRicerca() { (new Ricerca)->show(); }
+void ApriMese() { Mostra(new Mese); }
+void ApriAnno() { Mostra(new Anno); }
+void ApriAnni() { Mostra(new Anni); }
+void ApriRicerca() { Mostra(new Ricerca); }
 bool ApriModifica(QWidget* sopra) {
     auto* modifica = new Modifica(sopra);
     if (!modifica->Caricato()) {
