@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -89,6 +90,8 @@ void Ricerca::ImpostaFinestra() {
     cmdCerca->setDefault(true);
     connect(cmdCerca, &QPushButton::clicked, this, &Ricerca::cmdCerca_Click);
     ls->addWidget(cmdCerca);
+    // Enter in the service box starts the search, as the highlighted button promises.
+    connect(cboServizi_->lineEdit(), &QLineEdit::returnPressed, this, &Ricerca::cmdCerca_Click);
 
     auto* statistiche = PannelloStatistiche(this, QStringLiteral("Statistiche ricerca:"),
                                             {{"Numero giornate trovate:", "lblLav"},

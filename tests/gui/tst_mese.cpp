@@ -306,6 +306,10 @@ private slots:
         QVERIFY(vecchia.isNull());
         auto* nuova = qobject_cast<Mese*>(Finestra("mese"));
         QVERIFY(nuova);
+        int viste = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            viste += w->objectName() == QStringLiteral("mese") && w->isVisible();
+        QCOMPARE(viste, 1);
         QVERIFY(Finestra("Menu"));
         QCOMPARE(nuova->Griglia()->Rows(), 12);
         for (int r = 0; r < 12; ++r)

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -180,6 +181,10 @@ private slots:
         QCOMPARE(f.Date(), (QStringList{"8/1/2008", "6/5/2008"}));
         QCOMPARE(f.g->CellText(0, 6), QStringLiteral("8.00.00"));
         QCOMPARE(f.Statistiche(), (QStringList{"2", "16.00", "14.24", "1.36", "96"}));
+        // Enter in the service box searches too.
+        f.servizi->setEditText("Pomeriggio");
+        QTest::keyClick(f.servizi->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.Date(), (QStringList{"5/2/2008", "2/4/2008", "3/11/2008"}));
     }
 
     void salti_e_casella_dei_servizi() {
