@@ -9,6 +9,7 @@
 #include "views/Riepiloghi.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,6 +57,7 @@ void Anni::ImpostaFinestra() {
     grid_->SetAllowColumnSort(true);
     grid_->Refresh();
     connect(grid_, &ListGrid::DblClick, this, &Anni::ListGrid1_DblClick);
+    grid_->viewport()->installEventFilter(this);
 
     auto* cmdStampa = new QPushButton(QStringLiteral("Stampa riepilogo anni"), this);
     cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
@@ -94,8 +96,15 @@ void Anni::RiempiGriglia() {
     resize(grid_->minimumWidth() + 24, griglia::AltezzaPerRighe(*grid_, visibili) + 60);
 }
 
+bool Anni::eventFilter(QObject* oggetto, QEvent* evento) {
+    // A double click on the header (a quick second sort) or below the rows asks nothing.
+    if (oggetto == grid_->viewport() && evento->type() == QEvent::MouseButtonDblClick)
+        doppioClicSuRiga_ = griglia::SuUnaRiga(*grid_, static_cast<QMouseEvent*>(evento)->position().toPoint());
+    return QWidget::eventFilter(oggetto, evento);
+}
+
 void Anni::ListGrid1_DblClick() {
-    if (grid_->Rows() == 0 || grid_->Row() < 0)
+    if (!doppioClicSuRiga_ || grid_->Rows() == 0 || grid_->Row() < 0)
         return;
     const QString t = grid_->CellText(grid_->Row(), 0);
     if (Messaggio(this, QStringLiteral("Vuoi visualizzare i dettagli mensili\r\n\r\nANNO ") + t + QStringLiteral(" ?"),

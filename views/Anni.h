@@ -17,6 +17,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void ImpostaFinestra();
@@ -26,6 +27,7 @@ private:
 
     ListGrid* grid_ = nullptr;
     bool chiusa_ = false;
+    bool doppioClicSuRiga_ = true;
 };
 
 } // namespace tempix

@@ -10,6 +10,7 @@
 #include "views/Riepiloghi.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +59,7 @@ void Anno::ImpostaFinestra() {
     griglia::ImpostaFuoco(*grid_);
     grid_->Refresh();
     connect(grid_, &ListGrid::DblClick, this, &Anno::ListGrid1_DblClick);
+    grid_->viewport()->installEventFilter(this);
 
     totali_ = new QHBoxLayout;
     totali_->setSpacing(0);
@@ -136,8 +138,15 @@ void Anno::MostraTotali() {
         ->setText(Testo(FormattaMinuti(s.Contatori.minutiLavorati - s.Contatori.minutiPrevisti)));
 }
 
+bool Anno::eventFilter(QObject* oggetto, QEvent* evento) {
+    // A double click on the header (a quick second sort) or below the rows asks nothing.
+    if (oggetto == grid_->viewport() && evento->type() == QEvent::MouseButtonDblClick)
+        doppioClicSuRiga_ = griglia::SuUnaRiga(*grid_, static_cast<QMouseEvent*>(evento)->position().toPoint());
+    return QWidget::eventFilter(oggetto, evento);
+}
+
 void Anno::ListGrid1_DblClick() {
-    if (grid_->Rows() == 0 || grid_->Row() < 0)
+    if (!doppioClicSuRiga_ || grid_->Rows() == 0 || grid_->Row() < 0)
         return;
     const QString t = grid_->CellText(grid_->Row(), 0);
     if (Messaggio(this, QStringLiteral("Vuoi visualizzare i dettagli del mese\r\n\r\n") + t + QStringLiteral(" ?"),

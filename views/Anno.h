@@ -21,6 +21,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void ImpostaFinestra();
@@ -34,6 +35,7 @@ private:
     QHBoxLayout* totali_ = nullptr;
     QHash<QString, QLabel*> valori_;
     bool chiusa_ = false;
+    bool doppioClicSuRiga_ = true;
 };
 
 } // namespace tempix

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tempix::griglia {
 
 void ImpostaAspetto(ListGrid& g) {
@@ -49,6 +51,17 @@ void ColonneGiorno(ListGrid& g) {
     for (const auto& c : colonne)
         g.AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, c.tipo, QString(), QString(), 4, false,
                     0, c.visibile, true);
+}
+
+bool SuUnaRiga(const ListGrid& g, const QPoint& punto) {
+    for (int r = std::max(g.TopRow(), 0); r < g.Rows(); ++r) {
+        const QRect riga = g.CellRect(r, 0);
+        if (riga.isEmpty() || riga.top() > punto.y())
+            break;
+        if (punto.y() <= riga.bottom())
+            return true;
+    }
+    return false;
 }
 
 int AltezzaPerRighe(const ListGrid& g, int righe) {

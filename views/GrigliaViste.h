@@ -1,6 +1,7 @@
 #pragma once
 // What the four views do alike with their grid: its look, the ten columns of
 // a day row (month view and search), and the fill of one row.
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <string>
@@ -20,6 +21,10 @@ void ColonneGiorno(ListGrid& g);
 
 // Appends a row: column 0 through AddItem, the others through CellText.
 template <std::size_t N> void AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle);
+
+// Whether a point of the grid's viewport lies on one of its rows (not on the
+// header or the empty band below the last row).
+bool SuUnaRiga(const ListGrid& g, const QPoint& punto);
 
 // The pixel height that shows the header and that many rows without scrolling.
 int AltezzaPerRighe(const ListGrid& g, int righe);

@@ -155,6 +155,13 @@ private slots:
             differenze << g->CellText(r, 10);
         QVERIFY2(differenze == QStringList({"-864", "-739", "0"}) || differenze == QStringList({"0", "-739", "-864"}),
                  qPrintable(differenze.join(' ')));
+        // A quick second click on the heading, or a double click under the rows, opens nothing.
+        g->SetRow(0);
+        const QPoint intestazione(cella.center().x(), g->HeaderHeight() / 2);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, intestazione);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(cella.center().x(), g->viewport()->height() - 3));
+        QVERIFY(Mostrati().isEmpty());
+        QCOMPARE(Finestra("Anni"), static_cast<QWidget*>(w));
     }
 
     void chiusura_torna_al_menu() {
