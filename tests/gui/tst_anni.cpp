@@ -164,6 +164,17 @@ private slots:
         QCOMPARE(Finestra("Anni"), static_cast<QWidget*>(w));
     }
 
+    void stampa() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        QWidget* w = Apri();
+        QTest::mouseClick(Controllo<QPushButton>(w, "cmdStampa"), Qt::LeftButton);
+        QCOMPARE(a.Aperti().size(), 1);
+        QVERIFY(a.Aperti()[0].endsWith(".pdf"));
+        QVERIFY(QFile::exists(a.Aperti()[0]));
+        QCOMPARE(Finestra("Anni"), w);
+    }
+
     void chiusura_torna_al_menu() {
         Ambiente a;
         a.CaricaArchivio(Righe);

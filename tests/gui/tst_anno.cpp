@@ -174,6 +174,17 @@ private slots:
         QVERIFY(Finestra("Menu"));
     }
 
+    void stampa() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        QWidget* w = Apri(2009);
+        QTest::mouseClick(Controllo<QPushButton>(w, "cmdStampa"), Qt::LeftButton);
+        QCOMPARE(a.Aperti().size(), 1);
+        QVERIFY(a.Aperti()[0].endsWith(".pdf"));
+        QVERIFY(QFile::exists(a.Aperti()[0]));
+        QCOMPARE(Finestra("anno"), w);
+    }
+
     void chiusura_torna_al_menu() {
         Ambiente a;
         a.CaricaArchivio(Righe);

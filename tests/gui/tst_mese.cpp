@@ -344,6 +344,18 @@ private slots:
         QVERIFY(Finestra("Menu"));
     }
 
+    void stampa_del_mese() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Mese* m = Apri(3);
+        QTest::mouseClick(Pulsante(m, "cmdStampa"), Qt::LeftButton);
+        QCOMPARE(a.Aperti().size(), 1);
+        QVERIFY(a.Aperti()[0].endsWith("Marzo 2008.pdf"));
+        QVERIFY(QFile::exists(a.Aperti()[0]));
+        QCOMPARE(Finestra("mese"), static_cast<QWidget*>(m));
+        QCOMPARE(m->Griglia()->Rows(), 13);
+    }
+
     void casella_di_chiusura_torna_al_menu() {
         Ambiente a;
         a.CaricaArchivio(Righe);
