@@ -187,6 +187,19 @@ private slots:
         QCOMPARE(Finestra("Menu"), menu);
     }
 
+    void guida_senza_programma_per_aprirla() {
+        Ambiente a;
+        a.ScriviArchivio(DueAnni);
+        QWidget* menu = Avvia();
+        QVERIFY(menu);
+        ImpostaApertura([](const QString&) { return false; });
+        Clicca(Controllo<QPushButton>(menu, "cmdGuida"));
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
+        QVERIFY(Mostrati().first().testo.contains("tempix.htm"));
+        QCOMPARE(Finestra("Menu"), menu);
+    }
+
     void pulizia_alla_chiusura() {
         Ambiente a;
         a.ScriviArchivio(DueAnni);

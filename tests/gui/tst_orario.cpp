@@ -140,6 +140,51 @@ private slots:
         QCOMPARE(m.uscita->text(), QStringLiteral("00.00.00"));
     }
 
+    void tasti_di_modifica_e_movimento() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        struct Caso {
+            QString testo;
+            int cursore;
+            bool tutto;
+            Qt::Key tasto;
+            QString atteso;
+            int cursoreAtteso;
+        };
+        const Caso casi[] = {
+            {"07.12.34", 0, true, Qt::Key_Delete, "00.00.00", 0},   // whole box back to the mask
+            {"07.12.34", 4, false, Qt::Key_Delete, "07.10.34", 4},  // one digit, caret stays
+            {"07.12.34", 4, false, Qt::Key_Up, "07.12.34", 4},      // nothing
+            {"07.12.34", 4, false, Qt::Key_Down, "07.12.34", 4},
+            {"07.12.34", 4, false, Qt::Key_Home, "07.12.34", 0},    // normal effect
+            {"07.12.34", 4, false, Qt::Key_End, "07.12.34", 8},
+            {"07.12.34", 1, false, Qt::Key_Right, "07.12.34", 3},   // over the "."
+            {"07.12.34", 6, false, Qt::Key_Backspace, "07.10.34", 4}, // over the "." to the digit before
+        };
+        for (const Caso& c : casi) {
+            Entra(m.uscita);
+            m.uscita->setText(c.testo);
+            if (c.tutto)
+                m.uscita->selectAll();
+            else
+                m.uscita->setCursorPosition(c.cursore);
+            QTest::keyClick(m.uscita, c.tasto);
+            QCOMPARE(m.uscita->text(), c.atteso);
+            QCOMPARE(m.uscita->cursorPosition(), c.cursoreAtteso);
+        }
+        // Enter and Esc in the skipped-rest box move the focus too.
+        Entra(m.salto);
+        QTest::keyClick(m.salto, Qt::Key_Return);
+        Elabora();
+        QVERIFY(m.Tipo(0)->hasFocus());
+        Entra(m.salto);
+        QTest::keyClick(m.salto, Qt::Key_Escape);
+        Elabora();
+        QVERIFY(m.servizio->hasFocus());
+    }
+
     void campo_lasciato_con_valore_errato() {
         Ambiente a;
         a.CaricaArchivio(ArchivioBase);
