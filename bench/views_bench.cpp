@@ -86,10 +86,18 @@ template <typename Vista> void Rapporto(benchmark::State& state) {
     state.counters["Rapporto"] = vuoto > 0 ? pieno / vuoto : 0;
 }
 
-void BM_Mese40Anni(benchmark::State& state) { Misura<tempix::Mese>(state, Grande()); }
-void BM_MeseVuoto(benchmark::State& state) { Misura<tempix::Mese>(state, Piccolo()); }
-void BM_Anni40Anni(benchmark::State& state) { Misura<tempix::Anni>(state, Grande()); }
-void BM_AnniVuoto(benchmark::State& state) { Misura<tempix::Anni>(state, Piccolo()); }
+void BM_Mese40Anni(benchmark::State& state) {
+    Misura<tempix::Mese>(state, Grande());
+}
+void BM_MeseVuoto(benchmark::State& state) {
+    Misura<tempix::Mese>(state, Piccolo());
+}
+void BM_Anni40Anni(benchmark::State& state) {
+    Misura<tempix::Anni>(state, Grande());
+}
+void BM_AnniVuoto(benchmark::State& state) {
+    Misura<tempix::Anni>(state, Piccolo());
+}
 
 } // namespace
 

@@ -9,8 +9,8 @@
 #include "views/Riepiloghi.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,10 +27,9 @@ struct Colonna {
 };
 
 constexpr Colonna ColonneAnni[] = {
-    {"Anno", 1500, 5, 1},           {"Giornate", 1000, 5, 1},     {"Salti", 1000, 5, 1},
-    {"Riposi", 1000, 5, 1},         {"Fest. Infr.", 1000, 5, 1},  {"Ferie", 1000, 5, 1},
-    {"Malattia", 1000, 5, 1},       {"Altro", 1000, 5, 1},        {"Ore lavorative", 1200, 6, 0},
-    {"Ore previste", 1200, 6, 0},   {"Differenza", 1000, 6, 1},
+    {"Anno", 1500, 5, 1},           {"Giornate", 1000, 5, 1},     {"Salti", 1000, 5, 1},      {"Riposi", 1000, 5, 1},
+    {"Fest. Infr.", 1000, 5, 1},    {"Ferie", 1000, 5, 1},        {"Malattia", 1000, 5, 1},   {"Altro", 1000, 5, 1},
+    {"Ore lavorative", 1200, 6, 0}, {"Ore previste", 1200, 6, 0}, {"Differenza", 1000, 6, 1},
 };
 
 } // namespace
@@ -120,7 +119,9 @@ void Anni::ListGrid1_DblClick() {
     Finestre::ApriAnno();
 }
 
-void Anni::cmdStampa_Click() { StampaAnni(this); }
+void Anni::cmdStampa_Click() {
+    StampaAnni(this);
+}
 
 void Anni::closeEvent(QCloseEvent* event) {
     if (!chiusa_) {

@@ -10,9 +10,9 @@
 #include "views/Riepiloghi.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,16 +26,18 @@ struct Colonna {
 };
 
 constexpr Colonna ColonneAnno[] = {
-    {"Mese", 2000, 4},     {"Giornate", 1000, 5}, {"Salti", 1000, 5},          {"Riposi", 1000, 5},
-    {"Fest. Infr.", 1000, 5}, {"Ferie", 1000, 5},    {"Malattia", 1000, 5},       {"Altro", 1000, 5},
+    {"Mese", 2000, 4},           {"Giornate", 1000, 5},     {"Salti", 1000, 5},      {"Riposi", 1000, 5},
+    {"Fest. Infr.", 1000, 5},    {"Ferie", 1000, 5},        {"Malattia", 1000, 5},   {"Altro", 1000, 5},
     {"Ore lavorative", 1000, 6}, {"Ore previste", 1000, 6}, {"Differenza", 1000, 6},
 };
 
 // The total labels stand under the columns they add up, Label1 under "Mese".
-constexpr const char* NomiTotali[] = {"Label1",  "lblGior",   "lblSal",    "lblRip",  "lblFest", "lblFerie",
+constexpr const char* NomiTotali[] = {"Label1", "lblGior",  "lblSal",    "lblRip",    "lblFest", "lblFerie",
                                       "lblMal", "lblAltro", "lblOrelav", "lblOrepre", "lblDiff"};
 
-QString Testo(const std::string& s) { return QString::fromStdString(s); }
+QString Testo(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -53,8 +55,8 @@ void Anno::ImpostaFinestra() {
     grid_->setObjectName(QStringLiteral("ListGrid1"));
     griglia::ImpostaAspetto(*grid_);
     for (const auto& c : ColonneAnno)
-        grid_->AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, 0, QString(), QString(), 4, false,
-                         0, true, true);
+        grid_->AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, 0, QString(), QString(), 4, false, 0,
+                         true, true);
     grid_->SetAllowEdit(false);
     griglia::ImpostaFuoco(*grid_);
     grid_->Refresh();
@@ -69,9 +71,9 @@ void Anno::ImpostaFinestra() {
         // Pixel widths of the grid's own columns (twips), so each total sits under its column.
         const int larghezza = qRound(ColonneAnno[i].larghezza * logicalDpiX() / 1440.0);
         l->setFixedWidth(larghezza);
-        l->setAlignment((ColonneAnno[i].allineamento == 6 ? Qt::AlignRight
+        l->setAlignment((ColonneAnno[i].allineamento == 6   ? Qt::AlignRight
                          : ColonneAnno[i].allineamento == 5 ? Qt::AlignHCenter
-                                                             : Qt::AlignLeft) |
+                                                            : Qt::AlignLeft) |
                         Qt::AlignVCenter);
         l->setContentsMargins(3, 0, 3, 0);
         totali_->addWidget(l);
@@ -119,8 +121,8 @@ void Anno::RiempiGriglia() {
     for (int m = 1; m <= ultimo; ++m) {
         s.CaricaMese(m);
         s.CalcolaContatoriMese();
-        griglia::AggiungiRiga(*grid_, riepiloghi::CelleContatori(riepiloghi::MeseAnno(m, s.AnnoSelezionato),
-                                                                  s.Contatori));
+        griglia::AggiungiRiga(*grid_,
+                              riepiloghi::CelleContatori(riepiloghi::MeseAnno(m, s.AnnoSelezionato), s.Contatori));
     }
     grid_->SetRedraw(true);
 }
@@ -129,8 +131,8 @@ void Anno::MostraTotali() {
     auto& s = Stato();
     s.CaricaAnno(s.AnnoSelezionato);
     s.CalcolaContatoriAnno();
-    const auto celle = riepiloghi::CelleContatori("Totali anno " + std::to_string(s.AnnoSelezionato) + ":",
-                                                  s.Contatori);
+    const auto celle =
+        riepiloghi::CelleContatori("Totali anno " + std::to_string(s.AnnoSelezionato) + ":", s.Contatori);
     for (std::size_t i = 0; i < std::size(NomiTotali); ++i)
         valori_.value(QString::fromUtf8(NomiTotali[i]))->setText(Testo(celle[i]));
     // Shown from the 64-bit difference: a long year never wraps around.
@@ -161,7 +163,9 @@ void Anno::ListGrid1_DblClick() {
     Finestre::ApriMese();
 }
 
-void Anno::cmdStampa_Click() { StampaAnno(this); }
+void Anno::cmdStampa_Click() {
+    StampaAnno(this);
+}
 
 void Anno::closeEvent(QCloseEvent* event) {
     if (!chiusa_) {

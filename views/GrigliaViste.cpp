@@ -43,14 +43,14 @@ void ColonneGiorno(ListGrid& g) {
         bool visibile;
     };
     static constexpr Colonna colonne[] = {
-        {"Giorno", 1000, 4, 0, true},   {"Data", 1000, 5, 0, true},     {"Entrata", 1000, 6, 0, true},
+        {"Giorno", 1000, 4, 0, true},   {"Data", 1000, 5, 0, true},         {"Entrata", 1000, 6, 0, true},
         {"Uscita", 1000, 6, 0, true},   {"Salto riposo", 1000, 5, 3, true}, {"Servizio", 2000, 4, 0, true},
-        {"Ore lav.", 1000, 6, 0, true}, {"Previste", 1000, 6, 0, true}, {"Differenza", 1000, 6, 0, true},
+        {"Ore lav.", 1000, 6, 0, true}, {"Previste", 1000, 6, 0, true},     {"Differenza", 1000, 6, 0, true},
         {"Indice", 1000, 5, 1, false},
     };
     for (const auto& c : colonne)
-        g.AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, c.tipo, QString(), QString(), 4, false,
-                    0, c.visibile, true);
+        g.AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, c.tipo, QString(), QString(), 4, false, 0,
+                    c.visibile, true);
 }
 
 bool SuUnaRiga(const ListGrid& g, const QPoint& punto) {
@@ -68,6 +68,8 @@ int AltezzaPerRighe(const ListGrid& g, int righe) {
     return g.HeaderHeight() + righe * g.DefaultRowHeight() + 2 * g.frameWidth() + 2;
 }
 
-std::string Cella(const ListGrid& g, int riga, int colonna) { return g.CellText(riga, colonna).toStdString(); }
+std::string Cella(const ListGrid& g, int riga, int colonna) {
+    return g.CellText(riga, colonna).toStdString();
+}
 
 } // namespace tempix::griglia

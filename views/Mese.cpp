@@ -23,7 +23,9 @@ namespace {
 
 const QString TitoloMessaggi = QStringLiteral("Tempix timbratura");
 
-QString Testo(const std::string& s) { return QString::fromStdString(s); }
+QString Testo(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -66,11 +68,10 @@ void Mese::ImpostaFinestra() {
                                        {"Totale differenza annuale (ore):", "lblDiffAnno"},
                                        {"pari a minuti:", "lblMinAnno"}},
                                       valori_);
-    auto* servizi = PannelloStatistiche(this, QStringLiteral("Tipologia di servizi svolti:"),
-                                        {{"Servizio del mattino:", "lblMatt"},
-                                         {"Servizio pomeridiano:", "lblPome"},
-                                         {"Servizio serale:", "lblSera"}},
-                                        valori_);
+    auto* servizi = PannelloStatistiche(
+        this, QStringLiteral("Tipologia di servizi svolti:"),
+        {{"Servizio del mattino:", "lblMatt"}, {"Servizio pomeridiano:", "lblPome"}, {"Servizio serale:", "lblSera"}},
+        valori_);
 
     auto* gestione = new QGroupBox(QStringLiteral("Gestione orari"), this);
     auto* comandi = new QVBoxLayout(gestione);
@@ -193,8 +194,8 @@ void Mese::cmdEdit_Click() {
 }
 
 void Mese::cmdDelete_Click() {
-    if (Messaggio(this, QStringLiteral("Vuoi eliminare l'orario selezionato?"), TitoloMessaggi,
-                  QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (Messaggio(this, QStringLiteral("Vuoi eliminare l'orario selezionato?"), TitoloMessaggi, QMessageBox::Question,
+                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     const int indice = IndiceCorrente();
     if (indice < 0)
@@ -217,7 +218,9 @@ void Mese::cmdDelete_Click() {
     Carica();
 }
 
-void Mese::cmdStampa_Click() { StampaMese(this); }
+void Mese::cmdStampa_Click() {
+    StampaMese(this);
+}
 
 void Mese::closeEvent(QCloseEvent* event) {
     if (!chiusa_) {

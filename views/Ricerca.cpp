@@ -24,7 +24,9 @@
 namespace tempix {
 namespace {
 
-QString Testo(const std::string& s) { return QString::fromStdString(s); }
+QString Testo(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -182,9 +184,9 @@ void Ricerca::Cerca(const std::vector<std::string>& righe) {
 }
 
 void Ricerca::AggiornaTitolo(int mese) {
-    setWindowTitle(Testo(riepiloghi::TitoloRicerca(Stato().AnnoSelezionato, mese,
-                                                   static_cast<riepiloghi::ModoRicerca>(modo_),
-                                                   cboServizi_->currentText().toStdString())));
+    setWindowTitle(
+        Testo(riepiloghi::TitoloRicerca(Stato().AnnoSelezionato, mese, static_cast<riepiloghi::ModoRicerca>(modo_),
+                                        cboServizi_->currentText().toStdString())));
 }
 
 void Ricerca::StatisticheRicerca() {

@@ -64,7 +64,9 @@ long long ValoreNumerico(std::string_view testo) {
     return negativo ? -valore : valore;
 }
 
-std::string MeseAnno(int mese, int anno) { return NomeMeseMaiuscolo(mese) + " " + std::to_string(anno); }
+std::string MeseAnno(int mese, int anno) {
+    return NomeMeseMaiuscolo(mese) + " " + std::to_string(anno);
+}
 
 int MeseDaRiga(std::string_view testo) {
     const auto spazio = testo.find(' ');
@@ -75,7 +77,9 @@ std::string TitoloMese(int mese, int anno) {
     return "Orari di servizio del mese di " + Maiuscolo(NomeMese(mese)) + " " + std::to_string(anno);
 }
 
-std::string TitoloAnno(int anno) { return "Riepilogo orari di servizio ANNO " + std::to_string(anno); }
+std::string TitoloAnno(int anno) {
+    return "Riepilogo orari di servizio ANNO " + std::to_string(anno);
+}
 
 std::string TitoloAnni(const std::vector<int>& elencoAnni) {
     std::string titolo = "Riepilogo orari di servizio ANNI ";

@@ -29,7 +29,9 @@ Anni* Apri() {
     return qobject_cast<Anni*>(Finestra("Anni"));
 }
 
-void Elimina() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void Elimina() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void DoppioClic(ListGrid* g, int riga) {
     const QRect r = g->CellRect(riga, 0);
@@ -56,9 +58,9 @@ private slots:
             int allineamento;
             int tipo;
         };
-        const Col attese[] = {{"Anno", 1500, 5, 1},        {"Giornate", 1000, 5, 1},       {"Salti", 1000, 5, 1},
-                              {"Riposi", 1000, 5, 1},      {"Fest. Infr.", 1000, 5, 1},    {"Ferie", 1000, 5, 1},
-                              {"Malattia", 1000, 5, 1},    {"Altro", 1000, 5, 1},          {"Ore lavorative", 1200, 6, 0},
+        const Col attese[] = {{"Anno", 1500, 5, 1},         {"Giornate", 1000, 5, 1},    {"Salti", 1000, 5, 1},
+                              {"Riposi", 1000, 5, 1},       {"Fest. Infr.", 1000, 5, 1}, {"Ferie", 1000, 5, 1},
+                              {"Malattia", 1000, 5, 1},     {"Altro", 1000, 5, 1},       {"Ore lavorative", 1200, 6, 0},
                               {"Ore previste", 1200, 6, 0}, {"Differenza", 1000, 6, 1}};
         QCOMPARE(g->Cols(), 11);
         for (int c = 0; c < 11; ++c) {

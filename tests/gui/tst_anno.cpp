@@ -41,7 +41,9 @@ QString Etichetta(QWidget* w, const char* nome) {
     return l ? l->text() : QStringLiteral("<manca>");
 }
 
-void Elimina() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void Elimina() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // A double click on a row as the user makes it.
 void DoppioClic(ListGrid* g, int riga) {
@@ -64,8 +66,8 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Riepilogo orari di servizio ANNO 2009"));
         auto* g = Controllo<ListGrid>(w, "ListGrid1");
-        const QStringList titoli = {"Mese",  "Giornate", "Salti", "Riposi", "Fest. Infr.", "Ferie", "Malattia",
-                                    "Altro", "Ore lavorative", "Ore previste", "Differenza"};
+        const QStringList titoli = {"Mese",     "Giornate", "Salti",          "Riposi",       "Fest. Infr.", "Ferie",
+                                    "Malattia", "Altro",    "Ore lavorative", "Ore previste", "Differenza"};
         const int allineamenti[] = {4, 5, 5, 5, 5, 5, 5, 5, 6, 6, 6};
         QCOMPARE(g->Cols(), 11);
         for (int c = 0; c < 11; ++c) {
@@ -106,9 +108,18 @@ private slots:
         a.CaricaArchivio(Righe);
         Anno* w = Apri(2009);
         const QList<QPair<const char*, const char*>> attese = {
-            {"Label1", "Totali anno 2009:"}, {"lblGior", "5"},      {"lblSal", "1"},         {"lblRip", "1"},
-            {"lblFest", "3"},                {"lblFerie", "1"},     {"lblMal", "1"},         {"lblAltro", "2"},
-            {"lblOrelav", "48.29"},          {"lblOrepre", "72.00"}, {"lblDiff", "-1411"},    {"lblDiffOre", "-23.31"},
+            {"Label1", "Totali anno 2009:"},
+            {"lblGior", "5"},
+            {"lblSal", "1"},
+            {"lblRip", "1"},
+            {"lblFest", "3"},
+            {"lblFerie", "1"},
+            {"lblMal", "1"},
+            {"lblAltro", "2"},
+            {"lblOrelav", "48.29"},
+            {"lblOrepre", "72.00"},
+            {"lblDiff", "-1411"},
+            {"lblDiffOre", "-23.31"},
         };
         for (const auto& [nome, valore] : attese)
             QCOMPARE(Etichetta(w, nome), QString::fromUtf8(valore));

@@ -49,9 +49,13 @@ QString Etichetta(QWidget* w, const char* nome) {
     return l ? l->text() : QStringLiteral("<manca>");
 }
 
-QPushButton* Pulsante(QWidget* w, const char* nome) { return Controllo<QPushButton>(w, nome); }
+QPushButton* Pulsante(QWidget* w, const char* nome) {
+    return Controllo<QPushButton>(w, nome);
+}
 
-void Elimina() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void Elimina() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace
 
@@ -74,11 +78,11 @@ private slots:
             int tipo;
             bool visibile;
         };
-        const Col attese[] = {{"Giorno", 1000, 4, 0, true},   {"Data", 1000, 5, 0, true},
-                              {"Entrata", 1000, 6, 0, true},  {"Uscita", 1000, 6, 0, true},
+        const Col attese[] = {{"Giorno", 1000, 4, 0, true},       {"Data", 1000, 5, 0, true},
+                              {"Entrata", 1000, 6, 0, true},      {"Uscita", 1000, 6, 0, true},
                               {"Salto riposo", 1000, 5, 3, true}, {"Servizio", 2000, 4, 0, true},
-                              {"Ore lav.", 1000, 6, 0, true}, {"Previste", 1000, 6, 0, true},
-                              {"Differenza", 1000, 6, 0, true}, {"Indice", 1000, 5, 1, false}};
+                              {"Ore lav.", 1000, 6, 0, true},     {"Previste", 1000, 6, 0, true},
+                              {"Differenza", 1000, 6, 0, true},   {"Indice", 1000, 5, 1, false}};
         QCOMPARE(g->Cols(), 10);
         for (int c = 0; c < 10; ++c) {
             QCOMPARE(g->ColHeading(c), QString::fromUtf8(attese[c].titolo));
@@ -138,10 +142,10 @@ private slots:
         Mese* m = Apri(3);
         // 13 lines, one repeated date, seven days off (the skipped rest day counted twice).
         const QList<QPair<const char*, const char*>> attese = {
-            {"lblLav", "5"},          {"lblRip", "2"},         {"lblSalti", "1"},      {"lblFerie", "1"},
-            {"lblMal", "1"},          {"lblRec", "1"},         {"lblInfra", "1"},      {"lblVari", "1"},
-            {"lblOre", "40.36"},      {"lblFisso", "72.00"},   {"lblDiff", "-31.24"},  {"lblMin", "-1884"},
-            {"lblDiffAnno", "-30.29"}, {"lblMinAnno", "-1829"}, {"lblMatt", "3"},       {"lblPome", "2"},
+            {"lblLav", "5"},           {"lblRip", "2"},         {"lblSalti", "1"},     {"lblFerie", "1"},
+            {"lblMal", "1"},           {"lblRec", "1"},         {"lblInfra", "1"},     {"lblVari", "1"},
+            {"lblOre", "40.36"},       {"lblFisso", "72.00"},   {"lblDiff", "-31.24"}, {"lblMin", "-1884"},
+            {"lblDiffAnno", "-30.29"}, {"lblMinAnno", "-1829"}, {"lblMatt", "3"},      {"lblPome", "2"},
             {"lblSera", "2"},
         };
         for (const auto& [nome, valore] : attese)

@@ -148,8 +148,8 @@ private slots:
         QCOMPARE(Stato().AnnoSelezionato, 2008);
         QCOMPARE(f.Date(), QStringList{"1/4/2008"});
         QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio: APRILE 2008 - Servizio: Mattina"));
-        const QStringList riga = {"martedì", "1/4/2008", "7.12.00", "14.24.00", "0", "Mattina",
-                                  "7.12.00", "7.12.00", "0",        "6"};
+        const QStringList riga = {"martedì", "1/4/2008", "7.12.00", "14.24.00", "0",
+                                  "Mattina", "7.12.00",  "7.12.00", "0",        "6"};
         for (int c = 0; c < 10; ++c)
             QCOMPARE(f.g->CellText(0, c), riga[c]);
     }
@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio: 2008 - Servizio: mattina"));
         f.servizi->setEditText("Mattina");
         f.Cerca();
-        QCOMPARE(f.Date(), (QStringList{"7/1/2008", "24/3/2008", "1/4/2008", "2/6/2008", "7/7/2008", "16/9/2008",
-                                        "8/12/2008"}));
+        QCOMPARE(f.Date(),
+                 (QStringList{"7/1/2008", "24/3/2008", "1/4/2008", "2/6/2008", "7/7/2008", "16/9/2008", "8/12/2008"}));
         QCOMPARE(f.Statistiche(), (QStringList{"7", "50.24", "50.24", "0.00", "0"}));
     }
 
@@ -295,8 +295,8 @@ private slots:
                  std::string("Ricerca orari di servizio: 2008 - Salti di riposo"));
         QCOMPARE(riepiloghi::TitoloRicerca(2009, 12, ModoRicerca::Festivi, ""),
                  std::string("Ricerca orari di servizio: DICEMBRE 2009 - Festività infrasettimanali"));
-        const QList<QPair<const char*, long long>> valori = {
-            {"-30", -30}, {"125", 125}, {"", 0}, {"abc", 0}, {" 7x", 7}, {"+4", 4}, {"-", 0}};
+        const QList<QPair<const char*, long long>> valori = {{"-30", -30}, {"125", 125}, {"", 0}, {"abc", 0},
+                                                             {" 7x", 7},   {"+4", 4},    {"-", 0}};
         for (const auto& [testo, atteso] : valori)
             QCOMPARE(riepiloghi::ValoreNumerico(testo), atteso);
         // Damaged lines are never found, whatever the mode.
