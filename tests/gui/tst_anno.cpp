@@ -5,6 +5,7 @@
 #include "grid/ListGrid.h"
 #include "views/Anno.h"
 #include "views/Mese.h"
+#include "views/Riepiloghi.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -194,6 +195,27 @@ private slots:
         QVERIFY(a.Aperti()[0].endsWith(".pdf"));
         QVERIFY(QFile::exists(a.Aperti()[0]));
         QCOMPARE(Finestra("anno"), w);
+    }
+
+    void testi_delle_righe() {
+        const QList<QPair<const char*, int>> mesi = {
+            {"Gennaio 2009", 1}, {"Marzo 2008", 3}, {"Dicembre 2010", 12}, {"", 0}, {"Totali anno 2009:", 0}};
+        for (const auto& [testo, mese] : mesi)
+            QCOMPARE(riepiloghi::MeseDaRiga(testo), mese);
+        ContatoriGiorni c;
+        c.giorniLavorati = 20;
+        c.recuperi = 2;
+        c.permessi = 3;
+        c.minutiLavorati = 100000;
+        c.minutiPrevisti = 100125;
+        const auto celle = riepiloghi::CelleContatori("Maggio 2009", c);
+        QCOMPARE(celle[7], std::string("5"));
+        QCOMPARE(celle[8], std::string("1666.40"));
+        QCOMPARE(celle[10], std::string("-125"));
+        // A table line without its index, or with a broken time, gives no row.
+        QVERIFY(!riepiloghi::CelleGiorno("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"));
+        QVERIFY(!riepiloghi::CelleGiorno("5/3/2008;7.12.00;25.00.00;0;Mattina;7.12.00;3"));
+        QVERIFY(riepiloghi::CelleGiorno("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00;3"));
     }
 
     void chiusura_torna_al_menu() {
