@@ -336,7 +336,24 @@ void StatoArchivio::ConservaCopia() const {
 
 std::string StatoArchivio::PercorsoCopia() const { return PercorsoArchivio() + ".bak"; }
 
+void StatoArchivio::RimuoviTemporaneiRimasti() const {
+    // A rewrite cut short (power loss, a killed program) leaves its temporary
+    // file behind, as large as the archive; only one copy of the program
+    // works on a folder, so any such file is a leftover.
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(cartella_, ec), fine; !ec && it != fine; it.increment(ec)) {
+        const std::string nome = it->path().filename().string();
+        for (const std::string_view prefisso : {"tempix.txt.tmp-", "tempix.txt.bak.tmp-", "orepre.txt.tmp-"}) {
+            if (nome.size() == prefisso.size() + 6 && nome.starts_with(prefisso)) {
+                std::error_code ignorato;
+                std::filesystem::remove(it->path(), ignorato);
+            }
+        }
+    }
+}
+
 Esito StatoArchivio::RiscriviArchivio(std::string_view contenuto) const {
+    RimuoviTemporaneiRimasti();
     // A failed backup does not stop the save: the rewrite is atomic on its own.
     ConservaCopia();
     const Esito esito = RiscriviFile(PercorsoArchivio(), contenuto);

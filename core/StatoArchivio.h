@@ -112,6 +112,7 @@ private:
     Esito RiscriviFile(const std::string& percorso, std::string_view contenuto) const;
     Esito RiscriviArchivio(std::string_view contenuto) const;
     void ConservaCopia() const;
+    void RimuoviTemporaneiRimasti() const;
 
     std::string cartella_;
     bool illeggibile_ = false;
