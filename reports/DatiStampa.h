@@ -40,7 +40,7 @@ struct DatiAnno : DatiTabella {
 };
 
 struct DatiAnni : DatiTabella {
-    int primoAnno = 0; // first entry of ElencoAnni
+    int primoAnno = 0;  // first entry of ElencoAnni
     int ultimoAnno = 0; // last entry of ElencoAnni
 };
 

@@ -161,19 +161,22 @@ void BlocchiMese(PdfWriter& pdf, const DatiMese& d, double k) {
     pdf.Rectangle(1.9f, static_cast<float>(18.3 - k), 17.0f, 0.6f, 1);
 
     // Each line: its labels first, then its values, as the blocks were always written.
-    constexpr std::array<VoceEtichetta, 4> voci1{
-        {{"Giornate lavorative:", 2.0}, {"Giornate di riposo:", 6.0}, {"Salti di riposo:", 10.0},
-         {"Festivi infrasettimanali:", 14.0}}};
+    constexpr std::array<VoceEtichetta, 4> voci1{{{"Giornate lavorative:", 2.0},
+                                                  {"Giornate di riposo:", 6.0},
+                                                  {"Salti di riposo:", 10.0},
+                                                  {"Festivi infrasettimanali:", 14.0}}};
     constexpr std::array<ValoreEtichetta, 4> valori1{
         {{"lblLav", 5.2}, {"lblRip", 9.2}, {"lblSalti", 13.3}, {"lblInfra", 17.5}}};
-    constexpr std::array<VoceEtichetta, 4> voci2{
-        {{"Giornate di ferie:", 2.0}, {"Giornate di malattia:", 6.0}, {"Giornate di recupero:", 10.0},
-         {"Giornate di permesso:", 14.0}}};
+    constexpr std::array<VoceEtichetta, 4> voci2{{{"Giornate di ferie:", 2.0},
+                                                  {"Giornate di malattia:", 6.0},
+                                                  {"Giornate di recupero:", 10.0},
+                                                  {"Giornate di permesso:", 14.0}}};
     constexpr std::array<ValoreEtichetta, 4> valori2{
         {{"lblFerie", 5.2}, {"lblMal", 9.2}, {"lblRec", 13.3}, {"lblVari", 17.5}}};
-    constexpr std::array<VoceEtichetta, 4> voci3{
-        {{"Tipologia di servizio svolto", 2.0}, {"Servizio del mattino:", 6.0}, {"Servizio pomeridiano:", 10.0},
-         {"Servizio serale:", 14.0}}};
+    constexpr std::array<VoceEtichetta, 4> voci3{{{"Tipologia di servizio svolto", 2.0},
+                                                  {"Servizio del mattino:", 6.0},
+                                                  {"Servizio pomeridiano:", 10.0},
+                                                  {"Servizio serale:", 14.0}}};
     constexpr std::array<ValoreEtichetta, 3> valori3{{{"lblMatt", 9.2}, {"lblPome", 13.3}, {"lblSera", 17.5}}};
 
     const auto riga = [&](double y, const auto& voci, const auto& valori) {
@@ -207,8 +210,8 @@ constexpr std::array<Intestazione, 10> IntestazioniAnno{{{"Giornate", 4.0},
                                                          {"Ore effettive", 12.5},
                                                          {"Ore previste", 15.0},
                                                          {"Differenza", 17.3}}};
-constexpr std::array<std::string_view, 10> TotaliAnno{"lblGior",  "lblSal", "lblRip",    "lblFest",   "lblFerie",
-                                                      "lblMal",   "lblAltro", "lblOrelav", "lblOrepre", "lblDiff"};
+constexpr std::array<std::string_view, 10> TotaliAnno{"lblGior", "lblSal",   "lblRip",    "lblFest",   "lblFerie",
+                                                      "lblMal",  "lblAltro", "lblOrelav", "lblOrepre", "lblDiff"};
 
 // The month name of a year row: the cell without its last four characters
 // (the year), so the name keeps the blank that followed it.
@@ -243,9 +246,13 @@ void PaginaAnni(PdfWriter& pdf, const DatiTabella& d, std::string_view titolo, s
 
 } // namespace
 
-std::string NomeFileMese(int mese, int anno) { return NomeMeseMaiuscolo(mese) + " " + std::to_string(anno) + ".pdf"; }
+std::string NomeFileMese(int mese, int anno) {
+    return NomeMeseMaiuscolo(mese) + " " + std::to_string(anno) + ".pdf";
+}
 
-std::string NomeFileAnno(int anno) { return "Tempix " + std::to_string(anno) + ".pdf"; }
+std::string NomeFileAnno(int anno) {
+    return "Tempix " + std::to_string(anno) + ".pdf";
+}
 
 std::string NomeFileAnni(int primoAnno, int ultimoAnno) {
     return "Tempix " + std::to_string(primoAnno) + " - " + std::to_string(ultimoAnno) + ".pdf";
@@ -275,7 +282,9 @@ std::vector<std::size_t> DividiRighe(std::size_t righe, std::size_t perPagina, s
     return pagine;
 }
 
-std::string RigaCrediti(int anno) { return "Tempix timbratura \u00A9 " + std::to_string(anno); }
+std::string RigaCrediti(int anno) {
+    return "Tempix timbratura \u00A9 " + std::to_string(anno);
+}
 
 Esito ScriviReportMese(const DatiMese& d, const std::string& percorso) {
     PdfWriter pdf;
@@ -342,8 +351,8 @@ Esito ScriviReportAnni(const DatiAnni& d, const std::string& percorso) {
     PdfWriter pdf;
     if (Esito e = Apri(pdf, "Tempix Timbrature annuali", percorso); !e)
         return e;
-    const std::string titolo = "Riepilogo orari di servizio ANNI " + std::to_string(d.primoAnno) + " - " +
-                               std::to_string(d.ultimoAnno);
+    const std::string titolo =
+        "Riepilogo orari di servizio ANNI " + std::to_string(d.primoAnno) + " - " + std::to_string(d.ultimoAnno);
     std::size_t inizio = 0;
     for (const std::size_t righe : DividiRighe(d.righe.size(), RighePaginaAnno, RighePaginaAnno)) {
         PaginaAnni(pdf, d, titolo, "Anno", inizio, righe, [](std::string_view cella) { return std::string{cella}; });

@@ -27,10 +27,10 @@ DatiMese Mese(int n) {
                            r % 7 == 0 ? "1" : "0", r % 5 == 0 ? "Caffè ristoro" : "Mattino", "7.12.00", "7.12.00",
                            std::to_string(r - 40)});
     }
-    d.etichette = {{"lblOre", "223.12"},   {"lblFisso", "224.17"}, {"lblDiff", "-1.05"},  {"lblMin", "-65"},
-                   {"lblDiffAnno", "12.30"}, {"lblMinAnno", "750"}, {"lblLav", "21"},     {"lblRip", "8"},
-                   {"lblSalti", "5"},       {"lblInfra", "1"},     {"lblFerie", "2"},     {"lblMal", "3"},
-                   {"lblRec", "4"},         {"lblVari", "6"},      {"lblMatt", "17"},     {"lblPome", "9"},
+    d.etichette = {{"lblOre", "223.12"},     {"lblFisso", "224.17"}, {"lblDiff", "-1.05"}, {"lblMin", "-65"},
+                   {"lblDiffAnno", "12.30"}, {"lblMinAnno", "750"},  {"lblLav", "21"},     {"lblRip", "8"},
+                   {"lblSalti", "5"},        {"lblInfra", "1"},      {"lblFerie", "2"},    {"lblMal", "3"},
+                   {"lblRec", "4"},          {"lblVari", "6"},       {"lblMatt", "17"},    {"lblPome", "9"},
                    {"lblSera", "11"}};
     return d;
 }
@@ -45,9 +45,10 @@ DatiAnno Anno(int n) {
     for (int r = 0; r < n; ++r)
         d.righe.push_back({std::string(Mesi[r]) + " 2008", std::to_string(20 + r), "1", "8", "0", "2", "1", "3",
                            "150.00", "151.05", std::to_string(-65 + r)});
-    d.etichette = {{"lblGior", "254"},       {"lblSal", "12"},       {"lblRip", "96"},    {"lblFest", "7"},
-                   {"lblFerie", "24"},       {"lblMal", "12"},       {"lblAltro", "36"},  {"lblOrelav", "1800.00"},
-                   {"lblOrepre", "1812.60"}, {"lblDiff", "-125"},    {"lblDiffOre", "-2.05"}, {"Label1", "Totali anno 2008:"}};
+    d.etichette = {{"lblGior", "254"},  {"lblSal", "12"},         {"lblRip", "96"},
+                   {"lblFest", "7"},    {"lblFerie", "24"},       {"lblMal", "12"},
+                   {"lblAltro", "36"},  {"lblOrelav", "1800.00"}, {"lblOrepre", "1812.60"},
+                   {"lblDiff", "-125"}, {"lblDiffOre", "-2.05"},  {"Label1", "Totali anno 2008:"}};
     return d;
 }
 
@@ -59,8 +60,7 @@ class ReportImpaginazione : public QObject {
     QString Percorso(const QString& nome) const { return cartella.filePath(nome); }
 
     // Writes and reads back; the test fails when the writer or qpdf complain.
-    template <typename Dati, typename Scrivi>
-    Documento Stampa(const Dati& dati, const QString& nome, Scrivi scrivi) {
+    template <typename Dati, typename Scrivi> Documento Stampa(const Dati& dati, const QString& nome, Scrivi scrivi) {
         const QString file = Percorso(nome);
         const Esito e = scrivi(dati, file.toStdString());
         if (!e)
@@ -147,9 +147,9 @@ private slots:
         const struct {
             const char* testo;
             double x;
-        } intestazioni[] = {{"Giorno", 2.2},    {"Data", 4.2},      {"Entrata", 6.0},  {"Uscita", 8.0},
-                            {"Salto", 9.4},     {"Servizio", 11.2}, {"Effettive", 14.0}, {"Previste", 16.0},
-                            {"Differenza", 17.6}};
+        } intestazioni[] = {{"Giorno", 2.2},     {"Data", 4.2},      {"Entrata", 6.0},
+                            {"Uscita", 8.0},     {"Salto", 9.4},     {"Servizio", 11.2},
+                            {"Effettive", 14.0}, {"Previste", 16.0}, {"Differenza", 17.6}};
         for (const auto& h : intestazioni) {
             const auto t = d.Su(h.testo, 25.65);
             QVERIFY2(t, h.testo);
@@ -216,24 +216,41 @@ private slots:
             double y;
             bool destra;
         } attesi[] = {
-            {"Ore effettuate:", 2.0, 23, false},     {"223.12", 4.0, 23, false},
-            {"Ore previste:", 6.0, 23, false},       {"224.17", 8.0, 23, false},
-            {"Differenza ore:", 10.0, 23, false},    {"-1.05", 13.0, 23, true},
-            {"Pari a minuti:", 14.0, 23, false},     {"-65", 17.0, 23, true},
+            {"Ore effettuate:", 2.0, 23, false},
+            {"223.12", 4.0, 23, false},
+            {"Ore previste:", 6.0, 23, false},
+            {"224.17", 8.0, 23, false},
+            {"Differenza ore:", 10.0, 23, false},
+            {"-1.05", 13.0, 23, true},
+            {"Pari a minuti:", 14.0, 23, false},
+            {"-65", 17.0, 23, true},
             {"Totale differenza ore annuale (calcolata su tutti i mesi archiviati nel database):", 2.0, 22.5, false},
-            {"12.30", 13.0, 22.5, true},             {"pari a minuti:", 14.0, 22.5, false},
-            {"750", 17.0, 22.5, true},               {"Statistiche generali mese", 2.0, 21.5, false},
-            {"Giornate lavorative:", 2.0, 20.5, false}, {"21", 5.2, 20.5, true},
-            {"Giornate di riposo:", 6.0, 20.5, false},  {"8", 9.2, 20.5, true},
-            {"Salti di riposo:", 10.0, 20.5, false},    {"5", 13.3, 20.5, true},
-            {"Festivi infrasettimanali:", 14.0, 20.5, false}, {"1", 17.5, 20.5, true},
-            {"Giornate di ferie:", 2.0, 20, false},     {"2", 5.2, 20, true},
-            {"Giornate di malattia:", 6.0, 20, false},  {"3", 9.2, 20, true},
-            {"Giornate di recupero:", 10.0, 20, false}, {"4", 13.3, 20, true},
-            {"Giornate di permesso:", 14.0, 20, false}, {"6", 17.5, 20, true},
-            {"Servizio del mattino:", 6.0, 18.5, false}, {"17", 9.2, 18.5, true},
-            {"Servizio pomeridiano:", 10.0, 18.5, false}, {"9", 13.3, 18.5, true},
-            {"Servizio serale:", 14.0, 18.5, false},    {"11", 17.5, 18.5, true},
+            {"12.30", 13.0, 22.5, true},
+            {"pari a minuti:", 14.0, 22.5, false},
+            {"750", 17.0, 22.5, true},
+            {"Statistiche generali mese", 2.0, 21.5, false},
+            {"Giornate lavorative:", 2.0, 20.5, false},
+            {"21", 5.2, 20.5, true},
+            {"Giornate di riposo:", 6.0, 20.5, false},
+            {"8", 9.2, 20.5, true},
+            {"Salti di riposo:", 10.0, 20.5, false},
+            {"5", 13.3, 20.5, true},
+            {"Festivi infrasettimanali:", 14.0, 20.5, false},
+            {"1", 17.5, 20.5, true},
+            {"Giornate di ferie:", 2.0, 20, false},
+            {"2", 5.2, 20, true},
+            {"Giornate di malattia:", 6.0, 20, false},
+            {"3", 9.2, 20, true},
+            {"Giornate di recupero:", 10.0, 20, false},
+            {"4", 13.3, 20, true},
+            {"Giornate di permesso:", 14.0, 20, false},
+            {"6", 17.5, 20, true},
+            {"Servizio del mattino:", 6.0, 18.5, false},
+            {"17", 9.2, 18.5, true},
+            {"Servizio pomeridiano:", 10.0, 18.5, false},
+            {"9", 13.3, 18.5, true},
+            {"Servizio serale:", 14.0, 18.5, false},
+            {"11", 17.5, 18.5, true},
         };
         for (const auto& a : attesi) {
             bool visto = false;
@@ -347,8 +364,8 @@ private slots:
         const struct {
             const char* testo;
             double x;
-        } intestazioni[] = {{"Mese", 2.2},   {"Giornate", 4.0},     {"Salti", 5.45},        {"Riposi", 6.45},
-                            {"Fest.Inf.", 7.5}, {"Ferie", 8.8},     {"Malattia", 9.83},     {"Altro", 11.15},
+        } intestazioni[] = {{"Mese", 2.2},           {"Giornate", 4.0},      {"Salti", 5.45},     {"Riposi", 6.45},
+                            {"Fest.Inf.", 7.5},      {"Ferie", 8.8},         {"Malattia", 9.83},  {"Altro", 11.15},
                             {"Ore effettive", 12.5}, {"Ore previste", 15.0}, {"Differenza", 17.3}};
         for (const auto& h : intestazioni) {
             const auto t = d.Su(h.testo, 25.6);
@@ -385,7 +402,7 @@ private slots:
         const struct {
             const char* testo;
             double x;
-        } valori[] = {{"254", 4.7},  {"96", 7.0},       {"24", 9.25},       {"36", 11.55},
+        } valori[] = {{"254", 4.7},      {"96", 7.0},       {"24", 9.25},  {"36", 11.55},
                       {"1800.00", 13.8}, {"1812.60", 16.3}, {"-125", 18.3}};
         for (const auto& v : valori) {
             const auto t = d.Su(v.testo, 16.6);
@@ -455,8 +472,8 @@ private slots:
         d.ultimoAnno = 2014;
         d.annoStampa = 2026;
         for (int anno = 2014; anno >= 1970; --anno)
-            d.righe.push_back({std::to_string(anno), "200", "1", "90", "2", "20", "3", "4", "1400.00", "1410.00",
-                               "-600"});
+            d.righe.push_back(
+                {std::to_string(anno), "200", "1", "90", "2", "20", "3", "4", "1400.00", "1410.00", "-600"});
         const Documento doc = Stampa(d, "lungo anni.pdf", ScriviReportAnni);
         QVERIFY2(doc.errore.isEmpty(), qPrintable(doc.errore));
         QCOMPARE(doc.pagine, 2);

@@ -10,20 +10,24 @@
 #include <QStringList>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cmath>
-#include <optional>
 
 namespace lettura {
 
-inline double Punti(double cm) { return cm * 72.0 / 2.54; }
-inline double Centimetri(double pt) { return pt / 72.0 * 2.54; }
+inline double Punti(double cm) {
+    return cm * 72.0 / 2.54;
+}
+inline double Centimetri(double pt) {
+    return pt / 72.0 * 2.54;
+}
 
 struct Parola {
-    int pagina = 0; // 1-based
+    int pagina = 0;                                // 1-based
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0; // points, origin top-left, y downward
     QString testo;
 };
@@ -54,8 +58,8 @@ struct Documento {
             bool uguale = true;
             for (qsizetype j = 0; j < cercate.size() && uguale; ++j) {
                 const Parola& p = parole[i + j];
-                uguale = p.testo == cercate[j] && p.pagina == parole[i].pagina &&
-                         std::abs(p.yMax - parole[i].yMax) < 1.0;
+                uguale =
+                    p.testo == cercate[j] && p.pagina == parole[i].pagina && std::abs(p.yMax - parole[i].yMax) < 1.0;
             }
             if (!uguale)
                 continue;
@@ -146,7 +150,8 @@ inline Documento Leggi(const QString& file) {
     }
     d.grezzo = f.readAll();
     int codice = 0;
-    const QString html = Esegui(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &codice);
+    const QString html =
+        Esegui(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")}, &codice);
     if (codice != 0) {
         d.errore = html;
         return d;
@@ -176,8 +181,8 @@ inline QList<Tratto> Cerca(const QByteArray& grezzo, const QRegularExpression& r
     auto it = re.globalMatch(QString::fromLatin1(grezzo));
     while (it.hasNext()) {
         const auto m = it.next();
-        esito.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                      m.captured(4).toDouble()});
+        esito.append(
+            {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return esito;
 }
@@ -204,7 +209,6 @@ inline bool HaRettangolo(const Documento& d, double x, double y, double w, doubl
         QStringLiteral("n\\r\\n([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) re\\r\\nS\\r\\n"));
     return Contiene(Cerca(d.grezzo, re), x, y, w, h);
 }
-
 
 enum class Blocco { Flock, FlockCondiviso, Fcntl };
 
@@ -277,5 +281,5 @@ private:
         const double v_ = (valore);                                                                                    \
         const double a_ = (atteso);                                                                                    \
         if (std::abs(v_ - a_) > (tolleranza))                                                                          \
-            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3").arg(QStringLiteral(#valore)).arg(v_).arg(a_)));  \
+            QFAIL(qPrintable(QStringLiteral("%1 = %2, expected %3").arg(QStringLiteral(#valore)).arg(v_).arg(a_)));    \
     } while (0)

@@ -15,7 +15,6 @@
 #include <QtTest>
 #include <memory>
 
-
 using namespace tempix;
 
 namespace {
@@ -46,10 +45,23 @@ std::unique_ptr<QWidget> VistaMese() {
                  {{"sabato", "1/3/2008", "0", "0", "0", "Riposo", "0", "0", "0", "0"},
                   {"domenica", "2/3/2008", "22.00.00", "6.00.00", "1", "Notte", "8.00.00", "7.12.00", "48", "1"},
                   {"lunedì", "3/3/2008", "8.00.00", "14.00.00", "0", "Mattino", "6.00.00", "7.12.00", "-72", "2"}},
-                 {{"lblOre", "14.00"}, {"lblFisso", "14.24"}, {"lblDiff", "-0.24"}, {"lblMin", "-24"},
-                  {"lblDiffAnno", "-1.05"}, {"lblMinAnno", "-65"}, {"lblLav", "2"}, {"lblRip", "1"},
-                  {"lblSalti", "1"}, {"lblInfra", "0"}, {"lblFerie", "0"}, {"lblMal", "0"}, {"lblRec", "0"},
-                  {"lblVari", "0"}, {"lblMatt", "1"}, {"lblPome", "0"}, {"lblSera", "1"}});
+                 {{"lblOre", "14.00"},
+                  {"lblFisso", "14.24"},
+                  {"lblDiff", "-0.24"},
+                  {"lblMin", "-24"},
+                  {"lblDiffAnno", "-1.05"},
+                  {"lblMinAnno", "-65"},
+                  {"lblLav", "2"},
+                  {"lblRip", "1"},
+                  {"lblSalti", "1"},
+                  {"lblInfra", "0"},
+                  {"lblFerie", "0"},
+                  {"lblMal", "0"},
+                  {"lblRec", "0"},
+                  {"lblVari", "0"},
+                  {"lblMatt", "1"},
+                  {"lblPome", "0"},
+                  {"lblSera", "1"}});
 }
 
 using lettura::AltroProgramma;

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-
 using namespace tempix;
 using namespace tempix::prova;
 
@@ -16,7 +15,9 @@ namespace {
 
 // 2006 (October), 2007 (every month), 2008: January, February, a full March
 // with skipped rests, night shifts and Easter Monday, and April with 42 lines.
-QStringList Archivio() { return Ambiente::LeggiFile(QStringLiteral(TEMPIX_TEST_DATA "/reports/tempix.txt")); }
+QStringList Archivio() {
+    return Ambiente::LeggiFile(QStringLiteral(TEMPIX_TEST_DATA "/reports/tempix.txt"));
+}
 
 QWidget* Apri(const char* nome) {
     if (qstrcmp(nome, "mese") == 0)
@@ -111,12 +112,13 @@ private slots:
             const char* nome;
             double x, y;
             bool destra;
-        } etichette[] = {{"lblOre", 4.0, 23, false},      {"lblFisso", 8.0, 23, false},  {"lblDiff", 13.0, 23, true},
-                         {"lblMin", 17.0, 23, true},      {"lblDiffAnno", 13.0, 22.5, true},
-                         {"lblMinAnno", 17.0, 22.5, true}, {"lblLav", 5.2, 20.5, true},   {"lblRip", 9.2, 20.5, true},
-                         {"lblSalti", 13.3, 20.5, true},  {"lblInfra", 17.5, 20.5, true}, {"lblFerie", 5.2, 20, true},
-                         {"lblMal", 9.2, 20, true},       {"lblRec", 13.3, 20, true},    {"lblVari", 17.5, 20, true},
-                         {"lblMatt", 9.2, 18.5, true},    {"lblPome", 13.3, 18.5, true}, {"lblSera", 17.5, 18.5, true}};
+        } etichette[] = {
+            {"lblOre", 4.0, 23, false},     {"lblFisso", 8.0, 23, false},      {"lblDiff", 13.0, 23, true},
+            {"lblMin", 17.0, 23, true},     {"lblDiffAnno", 13.0, 22.5, true}, {"lblMinAnno", 17.0, 22.5, true},
+            {"lblLav", 5.2, 20.5, true},    {"lblRip", 9.2, 20.5, true},       {"lblSalti", 13.3, 20.5, true},
+            {"lblInfra", 17.5, 20.5, true}, {"lblFerie", 5.2, 20, true},       {"lblMal", 9.2, 20, true},
+            {"lblRec", 13.3, 20, true},     {"lblVari", 17.5, 20, true},       {"lblMatt", 9.2, 18.5, true},
+            {"lblPome", 13.3, 18.5, true},  {"lblSera", 17.5, 18.5, true}};
         for (const auto& e : etichette) {
             const QString testo = Etichetta(vista, e.nome);
             QVERIFY2(!testo.isEmpty(), e.nome);
@@ -237,8 +239,9 @@ private slots:
             QVERIFY(Stampa(vista));
         }
 
-        QCOMPARE(TestiMostrati(), QStringList{QStringLiteral(
-                                      "Il file è già aperto e in uso.\nChiudere il file aperto e rilanciare la stampa.")});
+        QCOMPARE(TestiMostrati(),
+                 QStringList{QStringLiteral(
+                     "Il file è già aperto e in uso.\nChiudere il file aperto e rilanciare la stampa.")});
         QCOMPARE(Mostrati().first().titolo, QStringLiteral("Lumerio"));
         QCOMPARE(amb.Aperti().size(), 1); // only the first print
         QVERIFY(letto.open(QIODevice::ReadOnly));
