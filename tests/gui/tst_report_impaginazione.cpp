@@ -15,7 +15,8 @@ namespace {
 
 const char* const Giorni[] = {"lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato", "domenica"};
 
-// A month of `n` rows; rows whose index is a multiple of 7 skip a rest day.
+// A month of `n` rows; rows whose index is a multiple of 7 skip a rest day, and
+// some rows carry an empty flag cell, which prints nothing as "0" does.
 DatiMese Mese(int n) {
     DatiMese d;
     d.mese = 3;
@@ -24,8 +25,8 @@ DatiMese Mese(int n) {
     for (int r = 0; r < n; ++r) {
         const int giorno = r % 31 + 1;
         d.righe.push_back({Giorni[r % 7], std::to_string(giorno) + "/3/2008", "7.00.00", "14.12.00",
-                           r % 7 == 0 ? "1" : "0", r % 5 == 0 ? "Caffè ristoro" : "Mattino", "7.12.00", "7.12.00",
-                           std::to_string(r - 40)});
+                           r % 7 == 0 ? "1" : (r % 7 == 3 ? "" : "0"), r % 5 == 0 ? "Caffè ristoro" : "Mattino",
+                           "7.12.00", "7.12.00", std::to_string(r - 40)});
     }
     d.etichette = {{"lblOre", "223.12"},     {"lblFisso", "224.17"}, {"lblDiff", "-1.05"}, {"lblMin", "-65"},
                    {"lblDiffAnno", "12.30"}, {"lblMinAnno", "750"},  {"lblLav", "21"},     {"lblRip", "8"},
@@ -141,8 +142,8 @@ private slots:
 
         const auto titolo = d.Unico("Tempix timbrature del mese di MARZO 2008");
         QVERIFY(titolo);
-        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.05);
-        VERIFICA_VICINO(titolo->base, 27.0, 0.05);
+        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.02);
+        VERIFICA_VICINO(titolo->base, 27.0, 0.02);
 
         const struct {
             const char* testo;
@@ -162,7 +163,7 @@ private slots:
             const auto data = d.Unico(QStringLiteral("%1/3/2008").arg(r + 1));
             QVERIFY(data);
             VERIFICA_VICINO(data->destra, 5.2, 0.03);
-            VERIFICA_VICINO(data->base, y, 0.05);
+            VERIFICA_VICINO(data->base, y, 0.02);
             const QStringList riga = d.RigaA(1, y);
             QVERIFY2(riga.contains(QString::fromUtf8(Giorni[r % 7])), qPrintable(riga.join(' ')));
             QVERIFY2(riga.contains(QString::number(r - 40)), qPrintable(riga.join(' ')));
@@ -171,7 +172,7 @@ private slots:
         const auto diff = d.Unico("-10");
         QVERIFY(diff);
         VERIFICA_VICINO(diff->destra, 18.7, 0.03);
-        VERIFICA_VICINO(diff->base, 25.15 - 30 * 0.5, 0.05);
+        VERIFICA_VICINO(diff->base, 25.15 - 30 * 0.5, 0.02);
         // Accented text survives the single-byte encoding.
         QCOMPARE(d.Cerca(QStringLiteral("Caffè ristoro")).size(), 7);
         VERIFICA_VICINO(d.Cerca(QStringLiteral("Caffè ristoro")).first().sinistra, 10.3, 0.03);
@@ -181,7 +182,7 @@ private slots:
         QCOMPARE(croci.size(), 5);
         for (int i = 0; i < croci.size(); ++i) {
             VERIFICA_VICINO(croci[i].Centro(), 9.7, 0.03);
-            VERIFICA_VICINO(croci[i].base, 25.15 - 7 * i * 0.5, 0.05);
+            VERIFICA_VICINO(croci[i].base, 25.15 - 7 * i * 0.5, 0.02);
         }
 
         // Rules: 33 horizontal ones from 26.0 down to 10.0, the verticals down to 10.0.
@@ -195,13 +196,13 @@ private slots:
         const auto totali = d.Unico("Riepilogo totali mese");
         QVERIFY(totali);
         VERIFICA_VICINO(totali->sinistra, 2.0, 0.03);
-        VERIFICA_VICINO(totali->base, 9.0, 0.05);
+        VERIFICA_VICINO(totali->base, 9.0, 0.02);
         QVERIFY(lettura::HaRettangolo(d, 1.9, 7.25, 17.0, 1.2));
         QVERIFY(lettura::HaRettangolo(d, 1.9, 4.75, 17.0, 1.2));
         QVERIFY(lettura::HaRettangolo(d, 1.9, 3.3, 17.0, 0.6));
         const auto tipologia = d.Unico("Tipologia di servizio svolto");
         QVERIFY(tipologia);
-        VERIFICA_VICINO(tipologia->base, 3.5, 0.05);
+        VERIFICA_VICINO(tipologia->base, 3.5, 0.02);
         QVERIFY(tipologia->base > 3.3 && tipologia->base < 3.9);
     }
 
@@ -255,7 +256,7 @@ private slots:
         for (const auto& a : attesi) {
             bool visto = false;
             for (const lettura::Trovato& t : d.Cerca(QString::fromUtf8(a.testo))) {
-                if (std::abs(t.base - (a.y - k)) > 0.05)
+                if (std::abs(t.base - (a.y - k)) > 0.02)
                     continue;
                 VERIFICA_VICINO(a.destra ? t.destra : t.sinistra, a.x, 0.03);
                 visto = true;
@@ -272,7 +273,7 @@ private slots:
         QVERIFY(lettura::HaLinea(d, 19.0, 26.0, 19.0, 24.5));
         const auto totali = d.Unico("Riepilogo totali mese");
         QVERIFY(totali);
-        VERIFICA_VICINO(totali->base, 24.0, 0.05);
+        VERIFICA_VICINO(totali->base, 24.0, 0.02);
         QVERIFY(lettura::HaRettangolo(d, 1.9, 18.3, 17.0, 0.6));
     }
 
@@ -285,7 +286,7 @@ private slots:
         QVERIFY(lettura::HaLinea(d, 2.0, 25.5, 19.0, 25.5));
         const auto totali = d.Unico("Riepilogo totali mese");
         QVERIFY(totali);
-        VERIFICA_VICINO(totali->base, 24.0, 0.05);
+        VERIFICA_VICINO(totali->base, 24.0, 0.02);
     }
 
     // 38 rows still fit on one page: k = 18, the service box from 0.3 to 0.9.
@@ -323,7 +324,7 @@ private slots:
         const auto totali = d.Unico("Riepilogo totali mese");
         QVERIFY(totali);
         QCOMPARE(totali->pagina, 2);
-        VERIFICA_VICINO(totali->base, 18.0, 0.05);
+        VERIFICA_VICINO(totali->base, 18.0, 0.02);
         // The footer on both pages.
         QCOMPARE(d.Cerca(QString::fromStdString(RigaCrediti(2026))).size(), 2);
     }
@@ -336,7 +337,7 @@ private slots:
         QVERIFY(piede);
         QVERIFY(piede->sinistra > 17.97 && piede->sinistra < 18.03);
         QVERIFY(piede->destra < 21.0);
-        VERIFICA_VICINO(piede->base, 1.0, 0.05);
+        VERIFICA_VICINO(piede->base, 1.0, 0.02);
         QVERIFY(QString::fromStdString(RigaCrediti(2026)).endsWith("2026"));
         QVERIFY(d.grezzo.contains("/Title (Tempix Timbrature mensili)"));
         // The seven fonts in their order.
@@ -358,8 +359,8 @@ private slots:
         QVERIFY(d.grezzo.contains("/Title (Tempix Timbrature annuali)"));
         const auto titolo = d.Unico("Tempix timbrature anno 2008");
         QVERIFY(titolo);
-        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.05);
-        VERIFICA_VICINO(titolo->base, 27.0, 0.05);
+        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.02);
+        VERIFICA_VICINO(titolo->base, 27.0, 0.02);
 
         const struct {
             const char* testo;
@@ -378,7 +379,7 @@ private slots:
             const auto mese = d.Unico(QString::fromUtf8(Mesi[r]));
             QVERIFY2(mese, Mesi[r]);
             VERIFICA_VICINO(mese->sinistra, 2.2, 0.03);
-            VERIFICA_VICINO(mese->base, 25.0 - r * 0.6, 0.05);
+            VERIFICA_VICINO(mese->base, 25.0 - r * 0.6, 0.02);
             const QStringList riga = d.RigaA(1, 25.0 - r * 0.6);
             QVERIFY2(!riga.contains("2008"), qPrintable(riga.join(' ')));
             QVERIFY2(riga.contains(QString::number(20 + r)), qPrintable(riga.join(' ')));
@@ -398,7 +399,7 @@ private slots:
         const auto totali = d.Unico("Totali anno");
         QVERIFY(totali);
         VERIFICA_VICINO(totali->sinistra, 2.2, 0.03);
-        VERIFICA_VICINO(totali->base, 16.6, 0.05);
+        VERIFICA_VICINO(totali->base, 16.6, 0.02);
         const struct {
             const char* testo;
             double x;
@@ -412,11 +413,11 @@ private slots:
         const auto pari = d.Unico("pari a ore:");
         QVERIFY(pari);
         VERIFICA_VICINO(pari->destra, 16.8, 0.03);
-        VERIFICA_VICINO(pari->base, 16.0, 0.05);
+        VERIFICA_VICINO(pari->base, 16.0, 0.02);
         const auto ore = d.Unico("-2.05");
         QVERIFY(ore);
         VERIFICA_VICINO(ore->destra, 18.3, 0.03);
-        VERIFICA_VICINO(ore->base, 16.0, 0.05);
+        VERIFICA_VICINO(ore->base, 16.0, 0.02);
     }
 
     // A year with January only: kY = 0, table ends at 24.8, band 24.0-23.4.
@@ -428,7 +429,7 @@ private slots:
         QVERIFY(lettura::HaLinea(d, 2.0, 23.4, 19.0, 23.4));
         const auto totali = d.Unico("Totali anno");
         QVERIFY(totali);
-        VERIFICA_VICINO(totali->base, 23.6, 0.05);
+        VERIFICA_VICINO(totali->base, 23.6, 0.02);
     }
 
     // Three years: rows at 25.0, 24.4 and 23.8 in the grid's order, rules down to 23.6.
@@ -444,8 +445,8 @@ private slots:
         QVERIFY2(doc.errore.isEmpty(), qPrintable(doc.errore));
         const auto titolo = doc.Unico("Riepilogo orari di servizio ANNI 2006 - 2008");
         QVERIFY(titolo);
-        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.05);
-        VERIFICA_VICINO(titolo->base, 27.0, 0.05);
+        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.02);
+        VERIFICA_VICINO(titolo->base, 27.0, 0.02);
         const auto anno = doc.Unico("Anno");
         QVERIFY(anno);
         VERIFICA_VICINO(anno->sinistra, 2.2, 0.03);

@@ -81,11 +81,11 @@ struct Documento {
         }
         return t.first();
     }
-    // The only occurrence whose baseline lies at `base` cm (within 0.05 cm) on `pagina`.
+    // The only occurrence whose baseline lies at `base` cm (within 0.02 cm) on `pagina`.
     std::optional<Trovato> Su(const QString& frase, double base, int pagina = 1) const {
         QList<Trovato> t;
         for (const Trovato& x : Cerca(frase))
-            if (x.pagina == pagina && std::abs(x.base - base) < 0.05)
+            if (x.pagina == pagina && std::abs(x.base - base) < 0.02)
                 t.append(x);
         if (t.size() != 1) {
             qWarning("\"%s\" found %d times at %g cm on page %d", qPrintable(frase), int(t.size()), base, pagina);
@@ -93,12 +93,12 @@ struct Documento {
         }
         return t.first();
     }
-    // The words whose baseline lies at `base` cm (within 0.05 cm) on a page, left to right.
+    // The words whose baseline lies at `base` cm (within 0.02 cm) on a page, left to right.
     QStringList RigaA(int pagina, double base) const {
         QList<const Parola*> trovate;
         for (const Parola& p : parole) {
             const double discesa = (p.yMax - p.yMin) * 0.212 / (0.905 + 0.212);
-            if (p.pagina == pagina && std::abs(Centimetri(altezza - (p.yMax - discesa)) - base) < 0.05)
+            if (p.pagina == pagina && std::abs(Centimetri(altezza - (p.yMax - discesa)) - base) < 0.02)
                 trovate.append(&p);
         }
         std::sort(trovate.begin(), trovate.end(), [](const Parola* a, const Parola* b) { return a->xMin < b->xMin; });

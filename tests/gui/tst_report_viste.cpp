@@ -45,7 +45,7 @@ QString Etichetta(QWidget* vista, const char* nome) {
 // A label's caption printed at (x, y) with its alignment.
 bool StampataA(const lettura::Documento& d, const QString& testo, double x, double y, bool destra) {
     for (const lettura::Trovato& t : d.Cerca(testo))
-        if (std::abs(t.base - y) < 0.05 && std::abs((destra ? t.destra : t.sinistra) - x) < 0.03)
+        if (std::abs(t.base - y) < 0.02 && std::abs((destra ? t.destra : t.sinistra) - x) < 0.03)
             return true;
     qWarning("\"%s\" not at %g, %g", qPrintable(testo), x, y);
     return false;
@@ -76,8 +76,8 @@ private slots:
         QCOMPARE(d.pagine, 1);
         const auto titolo = d.Unico("Tempix timbrature del mese di MARZO 2008");
         QVERIFY(titolo);
-        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.05);
-        VERIFICA_VICINO(titolo->base, 27.0, 0.05);
+        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.02);
+        VERIFICA_VICINO(titolo->base, 27.0, 0.02);
 
         // Every row as the grid shows it; "X" exactly where the flag is "1".
         int salti = 0;
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(lettura::HaLinea(d, 2.0, 10.0, 19.0, 10.0));
         const auto totali = d.Unico("Riepilogo totali mese");
         QVERIFY(totali);
-        VERIFICA_VICINO(totali->base, 9.0, 0.05);
+        VERIFICA_VICINO(totali->base, 9.0, 0.02);
         QVERIFY(lettura::HaRettangolo(d, 1.9, 3.3, 17.0, 0.6));
 
         // The labels' captions as the view shows them (the month balance is negative).
@@ -207,7 +207,7 @@ private slots:
         const lettura::Documento d = lettura::Leggi(file);
         const auto titolo = d.Unico("Riepilogo orari di servizio ANNI 2006 - 2008");
         QVERIFY(titolo);
-        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.05);
+        VERIFICA_VICINO(titolo->Centro(), 10.5, 0.02);
         for (int r = 0; r < 3; ++r) {
             QStringList attesa;
             for (int c = 0; c <= 10; ++c)
