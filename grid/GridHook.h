@@ -108,6 +108,7 @@ public:
 
     // The grid hooks itself with the eight messages it acts on (in ListGridHook.cpp).
     static void AttachGrid(ListGrid& grid);
+    static void DetachGrid(ListGrid& grid);
     static void GridMessage(ListGrid& grid, HookMessage& message);
 };
 

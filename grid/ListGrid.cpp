@@ -130,7 +130,9 @@ ListGrid::ListGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     GridHook::AttachGrid(*this);
 }
 
-ListGrid::~ListGrid() = default;
+// Unhooked first: destroying the widget still sends it events (focus loss), and the hook's
+// actions need the whole grid.
+ListGrid::~ListGrid() { GridHook::DetachGrid(*this); }
 
 // ---------------------------------------------------------------- settings
 

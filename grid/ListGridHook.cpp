@@ -18,6 +18,11 @@ void GridHook::AttachGrid(ListGrid& grid) {
         HookAddMsg(&grid, message, MSG_AFTER);
 }
 
+void GridHook::DetachGrid(ListGrid& grid) {
+    if (IsHooked(&grid))
+        UnhookWindow(&grid);
+}
+
 void GridHook::GridMessage(ListGrid& grid, HookMessage& message) {
     switch (message.message) {
     case WM_SETFOCUS:
