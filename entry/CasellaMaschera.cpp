@@ -12,7 +12,9 @@ namespace tempix {
 namespace {
 
 // Keys that only move the caret and that the box leaves to the line edit.
-bool SoloMovimento(int tasto) { return tasto == Qt::Key_Home || tasto == Qt::Key_End; }
+bool SoloMovimento(int tasto) {
+    return tasto == Qt::Key_Home || tasto == Qt::Key_End;
+}
 
 bool SoloModificatore(int tasto) {
     switch (tasto) {
@@ -57,7 +59,9 @@ CasellaMaschera::CasellaMaschera(std::string maschera, QWidget* parent)
     Svuota();
 }
 
-void CasellaMaschera::Svuota() { setText(QString::fromStdString(maschera_)); }
+void CasellaMaschera::Svuota() {
+    setText(QString::fromStdString(maschera_));
+}
 
 bool CasellaMaschera::Applica(int tasto, char cifra) {
     Casella c;
@@ -66,14 +70,29 @@ bool CasellaMaschera::Applica(int tasto, char cifra) {
     c.selezione = hasSelectedText() ? selectionLength() : 0;
     Tasto t = Tasto::Altro;
     switch (tasto) {
-    case Qt::Key_Left: t = Tasto::Sinistra; break;
-    case Qt::Key_Right: t = Tasto::Destra; break;
-    case Qt::Key_Up: t = Tasto::Su; break;
-    case Qt::Key_Down: t = Tasto::Giu; break;
-    case Qt::Key_Delete: t = Tasto::Canc; break;
-    case Qt::Key_Backspace: t = Tasto::Backspace; break;
-    case 0: t = Tasto::Cifra; break;
-    default: break;
+    case Qt::Key_Left:
+        t = Tasto::Sinistra;
+        break;
+    case Qt::Key_Right:
+        t = Tasto::Destra;
+        break;
+    case Qt::Key_Up:
+        t = Tasto::Su;
+        break;
+    case Qt::Key_Down:
+        t = Tasto::Giu;
+        break;
+    case Qt::Key_Delete:
+        t = Tasto::Canc;
+        break;
+    case Qt::Key_Backspace:
+        t = Tasto::Backspace;
+        break;
+    case 0:
+        t = Tasto::Cifra;
+        break;
+    default:
+        break;
     }
     const EsitoTasto e = PremiTasto(c, t, maschera_, cifra);
     if (!e.consumato)
@@ -153,6 +172,8 @@ void CasellaMaschera::mouseReleaseEvent(QMouseEvent* evento) {
     QLineEdit::mouseReleaseEvent(evento);
 }
 
-void CasellaMaschera::inputMethodEvent(QInputMethodEvent* evento) { evento->ignore(); }
+void CasellaMaschera::inputMethodEvent(QInputMethodEvent* evento) {
+    evento->ignore();
+}
 
 } // namespace tempix

@@ -29,8 +29,7 @@ void RipristinaDa(std::string& testo, std::size_t da, std::string_view maschera)
 // it into the still blank part of a date.
 int FineParteScritta(const std::string& testo, char sep) {
     int i = 0;
-    while (i < static_cast<int>(testo.size()) &&
-           ((testo[i] >= '0' && testo[i] <= '9') || testo[i] == sep))
+    while (i < static_cast<int>(testo.size()) && ((testo[i] >= '0' && testo[i] <= '9') || testo[i] == sep))
         ++i;
     return i;
 }
@@ -94,7 +93,9 @@ EsitoTasto Cancella(Casella c, std::string_view m) {
 
 } // namespace
 
-char SeparatoreMaschera(std::string_view maschera) { return maschera.find('/') != std::string_view::npos ? '/' : '.'; }
+char SeparatoreMaschera(std::string_view maschera) {
+    return maschera.find('/') != std::string_view::npos ? '/' : '.';
+}
 
 EsitoTasto PremiTasto(const Casella& casella, Tasto tasto, std::string_view maschera, char cifra) {
     if (maschera.empty())

@@ -16,7 +16,9 @@ namespace {
 
 const QString Titolo = QStringLiteral("Tempix timbratura");
 
-QString Testo(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Testo(std::string_view s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 } // namespace
 
@@ -28,7 +30,9 @@ Modifica::Modifica(QWidget* parent)
     caricato_ = CaricaRecord();
 }
 
-QString Modifica::CampoRecord(std::size_t n) const { return n < record_.size() ? Testo(record_[n]) : QString(); }
+QString Modifica::CampoRecord(std::size_t n) const {
+    return n < record_.size() ? Testo(record_[n]) : QString();
+}
 
 bool Modifica::CaricaRecord() {
     const StatoArchivio& s = Stato();
@@ -63,7 +67,9 @@ bool Modifica::CaricaRecord() {
     return true;
 }
 
-QString Modifica::DataDiRipristino() const { return Testo(DataPerModulo(record_.empty() ? "" : record_[0])); }
+QString Modifica::DataDiRipristino() const {
+    return Testo(DataPerModulo(record_.empty() ? "" : record_[0]));
+}
 
 QString Modifica::OraDiRipristino(const CasellaMaschera* casella) const {
     if (record_.size() < 6)
@@ -82,7 +88,9 @@ void Modifica::SceltoLavorativo() {
     RiempiServizi(voci);
 }
 
-QString Modifica::FissoSenzaSalto() const { return QStringLiteral("07.12.00"); }
+QString Modifica::FissoSenzaSalto() const {
+    return QStringLiteral("07.12.00");
+}
 
 void Modifica::Salva() {
     if (!ControllaDati())
@@ -97,8 +105,8 @@ void Modifica::Salva() {
     if (!salvato) {
         // The table goes back to what the file still holds; the form keeps the user's changes.
         s.Archivio[i] = prima;
-        Messaggio(this, QStringLiteral("Le modifiche non sono state salvate:\r\n%1").arg(Testo(salvato.motivo)),
-                  Titolo, QMessageBox::Critical);
+        Messaggio(this, QStringLiteral("Le modifiche non sono state salvate:\r\n%1").arg(Testo(salvato.motivo)), Titolo,
+                  QMessageBox::Critical);
         return;
     }
     salvato_ = true;

@@ -163,9 +163,8 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     principale->addLayout(pulsanti);
     principale->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget* ordine[] = {txtData, txtEntrata, txtUscita, txtFisso, cboServizio, chkSalto,
-                         Option1[0], Option1[1], Option1[2], Option1[3], Option1[4], Option1[5],
-                         Command1, Command2};
+    QWidget* ordine[] = {txtData,    txtEntrata, txtUscita,  txtFisso,   cboServizio, chkSalto, Option1[0],
+                         Option1[1], Option1[2], Option1[3], Option1[4], Option1[5],  Command1, Command2};
     for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
         setTabOrder(ordine[i], ordine[i + 1]);
 
@@ -204,7 +203,8 @@ void ModuloServizio::CampoLasciato(CasellaMaschera* casella) {
     // the focus change cannot disturb it; a save or a kind of day chosen in
     // the meantime runs it first.
     inSospeso_ = casella;
-    QMetaObject::invokeMethod(this, [this] { ControllaCampoLasciato(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ControllaCampoLasciato(); }, Qt::QueuedConnection);
 }
 
 bool ModuloServizio::ControllaCampoLasciato() {
@@ -273,12 +273,13 @@ bool ModuloServizio::ControllaDati() {
 }
 
 std::string ModuloServizio::ComponiRigaModulo() const {
-    return ComponiRiga(txtData->text().toStdString(), txtEntrata->text().toStdString(),
-                       txtUscita->text().toStdString(), chkSalto->isChecked(), Servizio().toStdString(),
-                       txtFisso->text().toStdString());
+    return ComponiRiga(txtData->text().toStdString(), txtEntrata->text().toStdString(), txtUscita->text().toStdString(),
+                       chkSalto->isChecked(), Servizio().toStdString(), txtFisso->text().toStdString());
 }
 
-QString ModuloServizio::Servizio() const { return cboServizio->currentText(); }
+QString ModuloServizio::Servizio() const {
+    return cboServizio->currentText();
+}
 
 void ModuloServizio::RiempiServizi(const QStringList& voci) {
     cboServizio->clear();

@@ -15,7 +15,9 @@ namespace {
 
 const QString Titolo = QStringLiteral("Tempix timbratura");
 
-QString Testo(const std::string& s) { return QString::fromStdString(s); }
+QString Testo(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 } // namespace
 
@@ -56,7 +58,9 @@ QString Orario::DataDiRipristino() const {
     return Testo(ScriviDataModulo(Oggi()));
 }
 
-QString Orario::OraDiRipristino(const CasellaMaschera*) const { return QStringLiteral("00.00.00"); }
+QString Orario::OraDiRipristino(const CasellaMaschera*) const {
+    return QStringLiteral("00.00.00");
+}
 
 void Orario::RipristinaFisso() {
     txtFisso->setText(Testo(Stato().LeggiOrePreviste()));
@@ -70,16 +74,19 @@ void Orario::SceltoLavorativo() {
     txtFisso->setText(Testo(Stato().LeggiOrePreviste()));
 }
 
-QString Orario::FissoSenzaSalto() const { return Testo(Stato().LeggiOrePreviste()); }
+QString Orario::FissoSenzaSalto() const {
+    return Testo(Stato().LeggiOrePreviste());
+}
 
-void Orario::FissoDigitato() { Image1->setVisible(txtFisso->text() != Testo(Stato().LeggiOrePreviste())); }
+void Orario::FissoDigitato() {
+    Image1->setVisible(txtFisso->text() != Testo(Stato().LeggiOrePreviste()));
+}
 
 void Orario::Image1_Click() {
     const QString ora = txtFisso->text();
-    const auto risposta =
-        Messaggio(this, QStringLiteral("Vuoi impostare %1 come orario predefinito?").arg(ora),
-                  QStringLiteral("Imposta orario predefinito"), QMessageBox::Question,
-                  QMessageBox::Yes | QMessageBox::No);
+    const auto risposta = Messaggio(this, QStringLiteral("Vuoi impostare %1 come orario predefinito?").arg(ora),
+                                    QStringLiteral("Imposta orario predefinito"), QMessageBox::Question,
+                                    QMessageBox::Yes | QMessageBox::No);
     if (risposta == QMessageBox::Yes)
         ImpostaPredefinito();
 }
@@ -127,8 +134,7 @@ void Orario::Salva() {
         // The day is already stored by the append; the rewrite only puts the file in date order.
         const Esito ordinato = s.SalvaArchivio();
         if (ordinato)
-            Messaggio(this, QStringLiteral("L'orario è stato salvato nel database."), Titolo,
-                      QMessageBox::Information);
+            Messaggio(this, QStringLiteral("L'orario è stato salvato nel database."), Titolo, QMessageBox::Information);
         else
             Messaggio(this,
                       QStringLiteral("L'orario è stato salvato nel database, ma l'archivio non è stato "

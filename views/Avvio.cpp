@@ -19,7 +19,9 @@ const QString Titolo = QStringLiteral("Tempix timbratura");
 
 } // namespace
 
-bool ArchivioBloccato() { return bloccato; }
+bool ArchivioBloccato() {
+    return bloccato;
+}
 
 QString TestoRigheDanneggiate(const std::vector<std::size_t>& righe) {
     constexpr std::size_t MassimoElencate = 20;

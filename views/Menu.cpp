@@ -71,8 +71,8 @@ Menu::Menu(QWidget* parent) : QWidget(parent) {
     grassetto.setBold(true);
     grassetto.setPointSizeF(grassetto.pointSizeF() * 1.3);
     Label3->setFont(grassetto);
-    auto* Label5 = Etichetta(
-        info, "Label5", QStringLiteral("Programma per l'archiviazione e la gestione degli orari di servizio."));
+    auto* Label5 = Etichetta(info, "Label5",
+                             QStringLiteral("Programma per l'archiviazione e la gestione degli orari di servizio."));
     Label5->setWordWrap(true);
     auto* Label4 = Etichetta(info, "Label4", QStringLiteral("Software per Linux"));
     lblInfo_ = Etichetta(info, "lblInfo", QString());
@@ -200,7 +200,9 @@ void Menu::CaricaSelettori() {
         cboAnno_->setCurrentIndex(i);
 }
 
-int Menu::AnnoScelto() const { return cboAnno_->currentText().toInt(); }
+int Menu::AnnoScelto() const {
+    return cboAnno_->currentText().toInt();
+}
 
 void Menu::cmdMese_Click() {
     StatoArchivio& s = Stato();

@@ -22,7 +22,9 @@ QIcon IconaProgramma() {
     return icona;
 }
 
-QPixmap ImmagineProgramma(int lato) { return IconaProgramma().pixmap(lato, lato); }
+QPixmap ImmagineProgramma(int lato) {
+    return IconaProgramma().pixmap(lato, lato);
+}
 
 QByteArray PaginaGuida() {
     RegistraRisorse();

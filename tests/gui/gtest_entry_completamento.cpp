@@ -15,15 +15,15 @@ TEST(Completamento, Table) {
         int cursoreAtteso;
     };
     const Caso casi[] = {
-        {"ma", 2, "Mattina", 0, 2},         // first entry wins, caret after the typed letters
-        {"MA", 2, "Mattina", 0, 2},         // letter case ignored
-        {"Matttina", 3, "Mattina", 0, 3},   // a letter typed inside a completed entry
+        {"ma", 2, "Mattina", 0, 2},       // first entry wins, caret after the typed letters
+        {"MA", 2, "Mattina", 0, 2},       // letter case ignored
+        {"Matttina", 3, "Mattina", 0, 3}, // a letter typed inside a completed entry
         {"Mattina l", 9, "Mattina lunga", 2, 9},
-        {"Maxttina", 3, "Max", -1, 3},      // no entry: exactly the typed part stays
+        {"Maxttina", 3, "Max", -1, 3}, // no entry: exactly the typed part stays
         {"p", 1, "Pomeriggio", 1, 1},
-        {"", 0, "", -1, 0},                 // a cleared box stays clear
-        {"era", 0, "era", -1, 0},           // Delete at the start: the text is left alone
-        {"se", 99, "Sera", 3, 2},           // a caret past the end counts as the end
+        {"", 0, "", -1, 0},       // a cleared box stays clear
+        {"era", 0, "era", -1, 0}, // Delete at the start: the text is left alone
+        {"se", 99, "Sera", 3, 2}, // a caret past the end counts as the end
     };
     for (const Caso& c : casi) {
         const Completato r = Completa(c.testo, c.cursore, voci);

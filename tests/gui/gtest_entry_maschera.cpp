@@ -85,10 +85,10 @@ TEST(Maschera, Backspace) {
         int cursore;
     };
     const std::vector<Caso> casi = {
-        {{"07.12.00", 3, 0}, MascheraOra, "00.12.00", 1},     // right after "." it turns the hour digit
-        {{"07.12.00", 5, 0}, MascheraOra, "07.10.00", 4},     // plain digit
-        {{"07.12.00", 0, 0}, MascheraOra, "07.12.00", 0},     // at the start: nothing
-        {{"07.12.00", 0, 8}, MascheraOra, "07.12.00", 0},     // fully selected: unchanged
+        {{"07.12.00", 3, 0}, MascheraOra, "00.12.00", 1},      // right after "." it turns the hour digit
+        {{"07.12.00", 5, 0}, MascheraOra, "07.10.00", 4},      // plain digit
+        {{"07.12.00", 0, 0}, MascheraOra, "07.12.00", 0},      // at the start: nothing
+        {{"07.12.00", 0, 8}, MascheraOra, "07.12.00", 0},      // fully selected: unchanged
         {{"05/03/2008", 6, 0}, MascheraData, "05/00/2008", 4}, // after "/" in a date
         {{"05/03/2008", 10, 0}, MascheraData, "05/03/2000", 9},
     };
@@ -113,10 +113,10 @@ TEST(Maschera, Delete) {
     const std::vector<Caso> casi = {
         {{"05/03/2008", 0, 10}, MascheraData, "  /  /    ", 0}, // whole box: back to the mask
         {{"07.12.00", 0, 8}, MascheraOra, "00.00.00", 0},
-        {{"07.12.34", 1, 0}, MascheraOra, "00.12.34", 1},     // the character after the caret
-        {{"07.12.34", 3, 3}, MascheraOra, "07.00.00", 3},     // selection: from the caret to the end
+        {{"07.12.34", 1, 0}, MascheraOra, "00.12.34", 1}, // the character after the caret
+        {{"07.12.34", 3, 3}, MascheraOra, "07.00.00", 3}, // selection: from the caret to the end
         {{"05/03/2008", 6, 2}, MascheraData, "05/03/    ", 6},
-        {{"07.12.34", 8, 0}, MascheraOra, "07.12.34", 8},     // past the end: nothing
+        {{"07.12.34", 8, 0}, MascheraOra, "07.12.34", 8}, // past the end: nothing
     };
     for (const Caso& k : casi) {
         const EsitoTasto e = PremiTasto(k.prima, Tasto::Canc, k.maschera);

@@ -174,9 +174,9 @@ private slots:
         QVERIFY(html.contains("<title>Tempix timbratura - Guida in linea</title>"));
         QVERIFY(html.size() > 7000);
         // One section per window, in this order, then the credits.
-        const QStringList sezioni = {"Finestra principale", "Visualizzazione del mese", "Visualizzazione dell'anno",
+        const QStringList sezioni = {"Finestra principale",  "Visualizzazione del mese", "Visualizzazione dell'anno",
                                      "Riepilogo degli anni", "Inserimento di un orario", "Modifica di un orario",
-                                     "Ricerca degli orari", "La guida in linea", "Tempix Team"};
+                                     "Ricerca degli orari",  "La guida in linea",        "Tempix Team"};
         qsizetype dove = html.indexOf("</nav>");
         for (const QString& s : sezioni) {
             const qsizetype qui = html.indexOf(s, dove);

@@ -170,10 +170,11 @@ private slots:
         Clicca(m.salva);
         QCOMPARE(TestiMostrati(), QStringList{"Le modifiche dell'orario sono stae salvate nel database."});
         QCOMPARE(Mostrati().first().icona, QMessageBox::Information);
-        QCOMPARE(a.LeggiArchivio(), (QStringList{"2/3/2008;7.12.00;15.00.00;0;Sera;7.12.00", Righe[0], Righe[1],
-                                                 Righe[2]}));
+        QCOMPARE(a.LeggiArchivio(),
+                 (QStringList{"2/3/2008;7.12.00;15.00.00;0;Sera;7.12.00", Righe[0], Righe[1], Righe[2]}));
         // Read back from the file: the table is in date order now.
-        QCOMPARE(QString::fromStdString(Stato().Archivio.front()), QStringLiteral("2/3/2008;7.12.00;15.00.00;0;Sera;7.12.00"));
+        QCOMPARE(QString::fromStdString(Stato().Archivio.front()),
+                 QStringLiteral("2/3/2008;7.12.00;15.00.00;0;Sera;7.12.00"));
         QCOMPARE(guardia ? guardia->result() : int(QDialog::Accepted), int(QDialog::Accepted));
     }
 

@@ -154,13 +154,13 @@ private slots:
             int cursoreAtteso;
         };
         const Caso casi[] = {
-            {"07.12.34", 0, true, Qt::Key_Delete, "00.00.00", 0},   // whole box back to the mask
-            {"07.12.34", 4, false, Qt::Key_Delete, "07.10.34", 4},  // one digit, caret stays
-            {"07.12.34", 4, false, Qt::Key_Up, "07.12.34", 4},      // nothing
+            {"07.12.34", 0, true, Qt::Key_Delete, "00.00.00", 0},  // whole box back to the mask
+            {"07.12.34", 4, false, Qt::Key_Delete, "07.10.34", 4}, // one digit, caret stays
+            {"07.12.34", 4, false, Qt::Key_Up, "07.12.34", 4},     // nothing
             {"07.12.34", 4, false, Qt::Key_Down, "07.12.34", 4},
-            {"07.12.34", 4, false, Qt::Key_Home, "07.12.34", 0},    // normal effect
+            {"07.12.34", 4, false, Qt::Key_Home, "07.12.34", 0}, // normal effect
             {"07.12.34", 4, false, Qt::Key_End, "07.12.34", 8},
-            {"07.12.34", 1, false, Qt::Key_Right, "07.12.34", 3},   // over the "."
+            {"07.12.34", 1, false, Qt::Key_Right, "07.12.34", 3},     // over the "."
             {"07.12.34", 6, false, Qt::Key_Backspace, "07.10.34", 4}, // over the "." to the digit before
         };
         for (const Caso& c : casi) {
@@ -448,9 +448,8 @@ private slots:
         m.servizio->setEditText("Notte");
         // The append succeeds, the rewrite in date order that follows fails.
         int aperture = 0;
-        Stato().ImpostaGuastoScrittura([&aperture](FaseScrittura f) {
-            return f == FaseScrittura::Apertura && ++aperture > 1;
-        });
+        Stato().ImpostaGuastoScrittura(
+            [&aperture](FaseScrittura f) { return f == FaseScrittura::Apertura && ++aperture > 1; });
         Clicca(m.salva);
         Elabora();
         Stato().ImpostaGuastoScrittura(nullptr);
