@@ -105,8 +105,8 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
         Image1 = new QToolButton(dati);
         Image1->setObjectName(QStringLiteral("Image1"));
         Image1->setIcon(IconaPredefinito());
-        Image1->setIconSize(QSize(18, 18));
-        Image1->setFixedSize(20, 20);
+        Image1->setIconSize(QSize(16, 16));
+        Image1->setFixedSize(20, 18);
         Image1->setAutoRaise(true);
         Image1->setFocusPolicy(Qt::NoFocus);
         Image1->setCursor(Qt::PointingHandCursor);
