@@ -1,6 +1,7 @@
 // The eight messages the grid takes through its own hook, each reaching its action once and
 // after the grid's ordinary handling; and header clicks sorting the rows.
 #include "grid/GridHook.h"
+#include "grid/GridSort.h"
 #include "grid/ListGrid.h"
 
 #include <QLineEdit>
@@ -74,6 +75,7 @@ private slots:
     void thumbTrackingFollowsScrollTrack();
     void themeChangeRaisesAndReapplies();
     void headerClicksSort();
+    void sortTrianglesShowColumnsAndDirections();
 };
 
 void TestGridMessages::gridHooksItselfWithTheEightMessages() {
@@ -275,6 +277,45 @@ void TestGridMessages::headerClicksSort() {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, HeaderCentre(*g, 1));
     QCOMPARE(done.count(), 3);
     QCOMPARE(columnClick.count(), 1);
+}
+
+void TestGridMessages::sortTrianglesShowColumnsAndDirections() {
+    auto g = MakeGrid(4, 3);
+    g->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g.get()));
+    const QImage unsorted = g->viewport()->grab().toImage();
+    // Shadow-coloured pixels that were not there before any sort, per line of the triangle's box
+    // at the right end of the column's header.
+    auto lines = [&](int position, int height) {
+        const QImage image = g->viewport()->grab().toImage();
+        const QRgb shadow = g->ToColor(0x80000010).rgb();
+        const QRect cell = g->CellRect(0, g->ColOrder()[size_t(position)]);
+        const int top = g->CaptionHeight() + 6;
+        QList<int> counts;
+        for (int y = top; y < top + height; ++y) {
+            int n = 0;
+            for (int x = cell.right() - 14; x <= cell.right(); ++x)
+                if (image.pixel(x, y) == shadow && unsorted.pixel(x, y) != shadow)
+                    ++n;
+            counts << n;
+        }
+        return counts;
+    };
+    const QList<int> none{0, 0, 0, 0, 0};
+    tempix::GridSort::HeaderClick(*g, 0, false); // ascending: the point at the top
+    QCOMPARE(lines(0, 5), (QList<int>{1, 3, 5, 7, 9}));
+    QCOMPARE(lines(1, 5), none);
+    tempix::GridSort::HeaderClick(*g, 0, false); // descending: the point at the bottom
+    QCOMPARE(lines(0, 5), (QList<int>{9, 7, 5, 3, 1}));
+    tempix::GridSort::HeaderClick(*g, 2, true); // the secondary column gets the small one
+    QCOMPARE(lines(0, 5), (QList<int>{9, 7, 5, 3, 1}));
+    const QList<int> small = lines(2, 3);
+    QVERIFY2(small.first() < small.last() && small.last() == 6, qPrintable(QDebug::toString(small)));
+    QCOMPARE(lines(1, 5), none);
+    tempix::GridSort::HeaderClick(*g, 1, false); // a new primary: the others lose their triangles
+    QCOMPARE(lines(0, 5), none);
+    QCOMPARE(lines(2, 5), none);
+    QCOMPARE(lines(1, 5), (QList<int>{1, 3, 5, 7, 9}));
 }
 
 QTEST_MAIN(TestGridMessages)
