@@ -86,7 +86,8 @@ QByteArray CsvLine(const QStringList& fields) {
 std::optional<ExportFailure> WriteFileReplacing(const QString& path, const QByteArray& bytes) {
     const QByteArray target = QFile::encodeName(path);
     const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temporary = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
+    // A short name of its own, so that any name the folder accepts for the export fits.
+    QByteArray temporary = target.left(slash + 1) + ".tempix-csv-XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0)
         return FailureFromErrno(errno);

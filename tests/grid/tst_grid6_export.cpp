@@ -31,6 +31,7 @@ private slots:
     void fieldsThatWouldShiftColumnsAreQuoted_data();
     void fieldsThatWouldShiftColumnsAreQuoted();
     void writtenInWindows1252();
+    void longestNameTheFolderTakes();
     void olderFileIsReplaced();
     void failuresAreReportedAndWriteNothing_data();
     void failuresAreReportedAndWriteNothing();
@@ -137,6 +138,16 @@ void TestGridExport::writtenInWindows1252() {
     g.AddItem(QString::fromUtf8("5 € più → fine"));
     g.ExportGrid("codifica");
     QCOMPARE(ReadExport("codifica.csv"), QByteArray("Attivit\xE0,\r\n5 \x80 pi\xF9 ? fine,\r\n"));
+}
+
+void TestGridExport::longestNameTheFolderTakes() {
+    ListGrid g;
+    g.AddColumn("A", 1000);
+    const QString name(251, u'n'); // 255 bytes with ".csv"
+    g.ExportGrid(name);
+    QCOMPARE(ReadExport(name + ".csv"), QByteArray("A,\r\n"));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown[0].icon, QMessageBox::Information);
 }
 
 void TestGridExport::olderFileIsReplaced() {
