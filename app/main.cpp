@@ -4,6 +4,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    tempix::Finestre::Avvio();
+    if (!tempix::Finestre::Avvio())
+        return 1;
     return QApplication::exec();
 }

@@ -3,21 +3,56 @@
 #include "core/StatoArchivio.h"
 #include "views/Menu.h"
 #include "views/Messaggi.h"
+#include "views/Risorse.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
+#include <QLockFile>
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
+
+#include <memory>
 
 namespace tempix {
 namespace {
 
 bool bloccato = false;
 
+// Held for the life of the program: a second copy on the same data folder
+// could otherwise overwrite the first one's changes with its older tables.
+std::unique_ptr<QLockFile> bloccoCopia;
+
+bool PrendiBloccoCopia() {
+    const QString cartella = QString::fromStdString(Stato().Cartella());
+    const QString percorso = cartella + QStringLiteral("tempix.lock");
+    if (bloccoCopia && bloccoCopia->fileName() == percorso && bloccoCopia->isLocked())
+        return true;
+    bloccoCopia.reset();
+    QDir().mkpath(cartella);
+    auto blocco = std::make_unique<QLockFile>(percorso);
+    // Age alone never makes a lock stale: only the death of the copy that holds it.
+    blocco->setStaleLockTime(0);
+    if (!blocco->tryLock(0)) {
+        // A lock that cannot even be created (read-only folder) does not stop
+        // the program: only another living copy does.
+        if (blocco->error() != QLockFile::LockFailedError)
+            return true;
+        return false;
+    }
+    bloccoCopia = std::move(blocco);
+    return true;
+}
+
 const QString Titolo = QStringLiteral("Tempix timbratura");
 
 } // namespace
+
+void RilasciaBloccoCopia() {
+    bloccoCopia.reset();
+}
 
 bool ArchivioBloccato() {
     return bloccato;
@@ -40,15 +75,30 @@ QString TestoRigheDanneggiate(const std::vector<std::size_t>& righe) {
         .arg(elenco);
 }
 
-void AvviaProgramma() {
+bool AvviaProgramma() {
     // Qt's own texts (context menus, standard buttons) in Italian when the translation is installed.
     static bool tradotto = false;
     if (!tradotto) {
         tradotto = true;
+        // How the desktop names and shows the program (task bar, window list).
+        QCoreApplication::setOrganizationName(QStringLiteral("Tempix"));
+        QCoreApplication::setApplicationName(QStringLiteral("tempix"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("7.0.0"));
+        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempix.Tempix"));
+        QApplication::setWindowIcon(IconaProgramma());
         auto* traduzione = new QTranslator(QCoreApplication::instance());
         if (traduzione->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(traduzione);
+    }
+
+    if (!PrendiBloccoCopia()) {
+        Messaggio(nullptr,
+                  QStringLiteral("Tempix timbratura è già aperto.\r\n"
+                                 "Usa la finestra già aperta: una seconda copia del programma\r\n"
+                                 "potrebbe sovrascrivere le modifiche della prima."),
+                  Titolo, QMessageBox::Warning);
+        return false;
     }
 
     const EsitoAvvio esito = Stato().PreparaAvvio();
@@ -75,6 +125,7 @@ void AvviaProgramma() {
     }
     menu->show();
     menu->activateWindow();
+    return true;
 }
 
 } // namespace tempix

@@ -8,8 +8,13 @@
 namespace tempix {
 
 // Reads the archive when present and shows the main window; with an absent
-// or empty archive the main window shows only after the notice.
-void AvviaProgramma();
+// or empty archive the main window shows only after the notice. False when
+// another copy of the program already works on the data folder: nothing is
+// read or shown then, and the program should end.
+bool AvviaProgramma();
+
+// Lets go of the data folder (for tests that start the program again on another folder).
+void RilasciaBloccoCopia();
 
 // True when the archive file exists but could not be read at start-up: the
 // program then never writes it, so inserting stays disabled.

@@ -24,7 +24,7 @@ void Mostra(QWidget* finestra) {
 
 } // namespace
 
-void Avvio() { AvviaProgramma(); }
+bool Avvio() { return AvviaProgramma(); }
 
 void MostraMenu() {
     // A main window already on screen (after a drill-down) is loaded again rather than doubled.

@@ -8,8 +8,9 @@ class QWidget;
 
 namespace tempix::Finestre {
 
-// The start-up routine: reads the archive when present and shows the main window.
-void Avvio();
+// The start-up routine: reads the archive when present and shows the main
+// window; false when another copy of the program is already open.
+bool Avvio();
 
 void MostraMenu();  // a freshly loaded main window
 void ApriOrario();  // the insert form

@@ -17,6 +17,7 @@
 #include "core/Cp1252.h"
 #include "core/Percorsi.h"
 #include "core/StatoArchivio.h"
+#include "views/Avvio.h"
 #include "views/Finestre.h"
 #include "views/Messaggi.h"
 
@@ -46,6 +47,7 @@ public:
     }
     ~Ambiente() {
         ChiudiFinestre();
+        RilasciaBloccoCopia();
         QuandoMostrato(nullptr);
         ImpostaApertura(nullptr);
         Registra(false);

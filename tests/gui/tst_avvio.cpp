@@ -5,7 +5,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLockFile>
 #include <QPushButton>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tempix;
 using namespace tempix::prova;
@@ -138,6 +142,48 @@ private slots:
         QVERIFY(!Controllo<QPushButton>(menu, "cmdInserisci")->isEnabled());
         QVERIFY(Controllo<QPushButton>(menu, "cmdGuida")->isEnabled());
         QVERIFY(QFileInfo(a.PercorsoArchivio()).isDir());
+    }
+
+    // Another copy of the program holds the data folder: this one says so,
+    // shows no window and leaves the archive alone.
+    void seconda_copia_non_parte() {
+        Ambiente a;
+        const QStringList righe{"5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"};
+        a.ScriviArchivio(righe);
+        QLockFile altra(a.Cartella() + "tempix.lock");
+        QVERIFY(altra.tryLock(0));
+        QVERIFY(!Finestre::Avvio());
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
+        QVERIFY(Mostrati().first().testo.startsWith(QStringLiteral("Tempix timbratura è già aperto.")));
+        QVERIFY(!FinestraAncheNascosta("Menu"));
+        QVERIFY(Stato().Archivio.empty());
+        QCOMPARE(a.LeggiArchivio(), righe);
+
+        // Once the other copy has gone, the program starts normally.
+        altra.unlock();
+        Mostrati().clear();
+        QVERIFY(Finestre::Avvio());
+        QVERIFY(Finestra("Menu"));
+        QCOMPARE(Stato().Archivio.size(), std::size_t{1});
+    }
+
+    // A copy that died without releasing its lock does not block the next start.
+    void blocco_di_una_copia_morta() {
+        Ambiente a;
+        const QString percorso = a.Cartella() + "tempix.lock";
+        const pid_t figlio = fork();
+        if (figlio == 0) {
+            QLockFile blocco(percorso);
+            _exit(blocco.tryLock(0) ? 0 : 1);
+        }
+        int stato = 0;
+        QCOMPARE(waitpid(figlio, &stato, 0), figlio);
+        QVERIFY(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+        QVERIFY(QFile::exists(percorso));
+        QVERIFY(Finestre::Avvio());
+        QVERIFY(Finestra("Menu"));
+        QVERIFY(TestiMostrati().isEmpty() || !TestiMostrati().first().contains("già aperto"));
     }
 };
 
