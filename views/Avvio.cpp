@@ -1,6 +1,7 @@
 #include "views/Avvio.h"
 
 #include "core/StatoArchivio.h"
+#include "grid/GridExport.h"
 #include "views/Menu.h"
 #include "views/Messaggi.h"
 #include "views/Risorse.h"
@@ -86,6 +87,11 @@ bool AvviaProgramma() {
         QCoreApplication::setApplicationVersion(QStringLiteral("7.0.0"));
         QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempix.Tempix"));
         QApplication::setWindowIcon(IconaProgramma());
+        // The grid's export messages are the program's own boxes; its internal
+        // error messages stay switched off (they go to the system log only).
+        GridExport::SetMessenger([](const QString& testo, const QString& titolo, QMessageBox::Icon icona) {
+            Messaggio(QApplication::activeWindow(), testo, titolo, icona);
+        });
         auto* traduzione = new QTranslator(QCoreApplication::instance());
         if (traduzione->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
