@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -159,12 +160,14 @@ void BM_AvvioMinimo(benchmark::State& state) {
 }
 
 // Both programs launched in turn within one loop, so a busy machine weighs on
-// both alike; "rapporto" is Tempix's total over the minimal program's.
+// both alike. "rapporto" compares the fastest launch of each: the one least
+// disturbed by other work on the machine; "rapporto_medio" the averages.
 void BM_Rapporto(benchmark::State& state) {
     if (!ControllaDisplay(state))
         return;
     Cartella dati;
     double tempix = 0, minimo = 0;
+    double tempixMin = 1e9, minimoMin = 1e9;
     for (auto _ : state) {
         const double t = Avvio(TEMPIX_EXE, "Tempix timbratura", dati.percorso);
         const double m = Avvio(MINIMO_EXE, "Tempix minimo", dati.percorso);
@@ -174,11 +177,14 @@ void BM_Rapporto(benchmark::State& state) {
         }
         tempix += t;
         minimo += m;
+        tempixMin = std::min(tempixMin, t);
+        minimoMin = std::min(minimoMin, m);
         state.SetIterationTime(t + m);
     }
-    state.counters["tempix_ms"] = 1000 * tempix / static_cast<double>(state.iterations());
-    state.counters["minimo_ms"] = 1000 * minimo / static_cast<double>(state.iterations());
-    state.counters["rapporto"] = minimo > 0 ? tempix / minimo : 0;
+    state.counters["tempix_min_ms"] = 1000 * tempixMin;
+    state.counters["minimo_min_ms"] = 1000 * minimoMin;
+    state.counters["rapporto"] = tempixMin / minimoMin;
+    state.counters["rapporto_medio"] = minimo > 0 ? tempix / minimo : 0;
 }
 
 BENCHMARK(BM_AvvioTempix)
