@@ -36,7 +36,11 @@ int FineParteScritta(const std::string& testo, char sep) {
 
 EsitoTasto Cifra(Casella c, std::string_view m, char sep, char cifra) {
     const int n = static_cast<int>(m.size());
-    const int p = std::min(c.cursore + 1, n); // 1-based position typed over
+    int p = std::min(c.cursore + 1, n); // 1-based position typed over
+    // A caret put just before a separator by the mouse types into the next
+    // field: a separator is never overwritten.
+    if (m[p - 1] == sep && p < n)
+        ++p;
     if (c.selezione > 0)
         RipristinaDa(c.testo, static_cast<std::size_t>(p - 1), m);
     c.testo[p - 1] = cifra;
@@ -83,8 +87,8 @@ EsitoTasto Cancella(Casella c, std::string_view m) {
         if (p <= n) {
             if (c.selezione > 0)
                 RipristinaDa(c.testo, static_cast<std::size_t>(p - 1), m);
-            else
-                c.testo[p - 1] = '0';
+            else if (m[p - 1] != SeparatoreMaschera(m))
+                c.testo[p - 1] = '0'; // a separator stays where it is
         }
     }
     c.selezione = 0;

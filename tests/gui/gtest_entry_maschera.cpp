@@ -70,6 +70,17 @@ TEST(Maschera, TypingWithoutSelectionOverwritesOneCharacterOnly) {
     EXPECT_EQ(c.cursore, 8);
 }
 
+// A click can put the caret right before a separator; typing there goes on
+// into the next field instead of overwriting the separator.
+TEST(Maschera, DigitBeforeSeparatorTypesIntoTheNextField) {
+    Casella c = Digita({"07.12.00", 2, 0}, MascheraOra, Cifre("4"));
+    EXPECT_EQ(c.testo, "07.42.00");
+    EXPECT_EQ(c.cursore, 4);
+    Casella d = Digita({"05/03/2008", 5, 0}, MascheraData, Cifre("19"));
+    EXPECT_EQ(d.testo, "05/03/1908");
+    EXPECT_EQ(d.cursore, 8);
+}
+
 TEST(Maschera, PartialSelectionResetsFromCaretToEnd) {
     Casella c = Digita({"07.12.34", 3, 2}, MascheraOra, Cifre("5"));
     EXPECT_EQ(c.testo, "07.50.00");
@@ -117,6 +128,8 @@ TEST(Maschera, Delete) {
         {{"07.12.34", 3, 3}, MascheraOra, "07.00.00", 3}, // selection: from the caret to the end
         {{"05/03/2008", 6, 2}, MascheraData, "05/03/    ", 6},
         {{"07.12.34", 8, 0}, MascheraOra, "07.12.34", 8}, // past the end: nothing
+        {{"07.12.34", 2, 0}, MascheraOra, "07.12.34", 2}, // a separator is never deleted
+        {{"05/03/2008", 5, 0}, MascheraData, "05/03/2008", 5},
     };
     for (const Caso& k : casi) {
         const EsitoTasto e = PremiTasto(k.prima, Tasto::Canc, k.maschera);
