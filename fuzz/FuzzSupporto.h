@@ -2,6 +2,7 @@
 // Helpers shared by the fuzz targets: a private scratch folder, whole-file
 // reads and writes, a check that stops the run with a message, and a way to
 // ask qpdf about a written PDF without going through a shell.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -65,8 +66,12 @@ inline std::string Leggi(const std::string& percorso) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// Exit status of `qpdf --check file`, run directly (no shell); -1 when it cannot start.
+// Exit status of `qpdf --check file`, run directly (no shell); -1 when it
+// cannot be started or does not end normally. On a non-zero status qpdf's
+// report and a copy of the file are left in the scratch folder and the
+// report is printed, so the finding can be studied after the run.
 inline int QpdfCheck(const std::string& percorso) {
+    const std::string rapporto = Cartella() + "qpdf.txt";
     std::vector<std::string> argomenti = {"qpdf", "--check", percorso};
     std::vector<char*> argv;
     for (auto& a : argomenti)
@@ -74,16 +79,30 @@ inline int QpdfCheck(const std::string& percorso) {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t azioni;
     posix_spawn_file_actions_init(&azioni);
-    posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&azioni, 1, rapporto.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&azioni, 1, 2);
     pid_t pid = 0;
     const int errore = posix_spawnp(&pid, "qpdf", &azioni, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&azioni);
-    if (errore != 0)
-        return -1;
     int stato = 0;
-    if (waitpid(pid, &stato, 0) != pid || !WIFEXITED(stato))
-        return -1;
-    return WEXITSTATUS(stato);
+    int esito = -1;
+    if (errore == 0) {
+        // libFuzzer's once-a-second timer interrupts the wait.
+        pid_t finito = -1;
+        do
+            finito = waitpid(pid, &stato, 0);
+        while (finito < 0 && errno == EINTR);
+        if (finito == pid && WIFEXITED(stato))
+            esito = WEXITSTATUS(stato);
+    }
+    if (esito != 0) {
+        std::error_code ignorato;
+        std::filesystem::copy_file(percorso, "qpdf-rifiutato.pdf", std::filesystem::copy_options::overwrite_existing,
+                                   ignorato);
+        std::fprintf(stderr, "qpdf --check gave %d (spawn error %d); file kept as qpdf-rifiutato.pdf:\n%s\n", esito,
+                     errore, Leggi(rapporto).c_str());
+    }
+    return esito;
 }
 
 // True for the first few runs and then for one run in `ogni`: external
