@@ -63,7 +63,7 @@ Menu::Menu(QWidget* parent) : QWidget(parent) {
     auto* info = new QGroupBox(QStringLiteral("Informazioni"), this);
     auto* Image1 = new QLabel(info);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(ImmagineProgramma(64));
+    Image1->setPixmap(ImmagineProgramma(64, devicePixelRatioF()));
     Image1->setFixedSize(72, 72);
     Image1->setAlignment(Qt::AlignCenter);
     auto* Label3 = Etichetta(info, "Label3", QStringLiteral("Tempix Timbratura Cartellino"));

@@ -15,15 +15,35 @@ static void RegistraRisorse() {
 namespace tempix {
 
 QIcon IconaProgramma() {
-    RegistraRisorse();
-    QIcon icona;
-    for (int lato : {16, 22, 24, 32, 48, 64, 128, 256})
-        icona.addFile(QStringLiteral(":/tempix/tempix-%1.png").arg(lato), QSize(lato, lato));
+    // Made once and shared: every window takes it, and the files are decoded
+    // only when a size is really asked for. Larger sizes come from the icon
+    // theme through the desktop launcher.
+    static const QIcon icona = [] {
+        RegistraRisorse();
+        QIcon i;
+        for (int lato : {16, 22, 24, 32, 48, 64})
+            i.addFile(QStringLiteral(":/tempix/tempix-%1.png").arg(lato), QSize(lato, lato));
+        return i;
+    }();
     return icona;
 }
 
-QPixmap ImmagineProgramma(int lato) {
-    return IconaProgramma().pixmap(lato, lato);
+QPixmap ImmagineProgramma(int lato, qreal scala) {
+    RegistraRisorse();
+    // The smallest drawn size that covers the screen's pixels, so a HiDPI
+    // screen gets a sharp picture instead of a stretched one.
+    const int pixel = qRound(lato * scala);
+    int scelto = 256;
+    for (int disegnato : {16, 22, 24, 32, 48, 64, 128, 256})
+        if (disegnato >= pixel) {
+            scelto = disegnato;
+            break;
+        }
+    QPixmap immagine(QStringLiteral(":/tempix/tempix-%1.png").arg(scelto));
+    if (scelto != pixel)
+        immagine = immagine.scaled(pixel, pixel, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    immagine.setDevicePixelRatio(scala);
+    return immagine;
 }
 
 QByteArray PaginaGuida() {

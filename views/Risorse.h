@@ -6,10 +6,10 @@
 
 namespace tempix {
 
-// The program's picture as window icon, in every size it is drawn in.
+// The program's picture as window icon, in the sizes a window icon is shown at.
 QIcon IconaProgramma();
-// The picture at one size, for the main window.
-QPixmap ImmagineProgramma(int lato);
+// The picture at one size (logical pixels) for a screen of the given scale.
+QPixmap ImmagineProgramma(int lato, qreal scala = 1.0);
 // The bytes of the help page "tempix.htm".
 QByteArray PaginaGuida();
 
