@@ -1,6 +1,8 @@
 #include "core/Cp1252.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace tempix {
 namespace {
@@ -96,23 +98,40 @@ std::optional<std::string> Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> Utf8ToCp1252(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+char* ScriviCp1252(std::string_view text, char* out) {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            out += text[pos++];
-            continue;
+        // ASCII runs are copied as they are.
+        std::size_t fine = pos;
+        for (std::uint64_t blocco; fine + 8 <= text.size(); fine += 8) {
+            std::memcpy(&blocco, text.data() + fine, 8);
+            if (blocco & 0x8080808080808080ULL)
+                break;
         }
+        while (fine < text.size() && static_cast<unsigned char>(text[fine]) < 0x80)
+            ++fine;
+        std::memcpy(out, text.data() + pos, fine - pos);
+        out += fine - pos;
+        pos = fine;
+        if (pos == text.size())
+            break;
         const auto cp = NextUtf8(text, pos);
         if (!cp)
-            return std::nullopt;
+            return nullptr;
         const auto b = UnicodeToCp1252(*cp);
         if (!b)
-            return std::nullopt;
-        out += static_cast<char>(*b);
+            return nullptr;
+        *out++ = static_cast<char>(*b);
     }
+    return out;
+}
+
+std::optional<std::string> Utf8ToCp1252(std::string_view text) {
+    std::string out(text.size(), '\0');
+    const char* fine = ScriviCp1252(text, out.data());
+    if (!fine)
+        return std::nullopt;
+    out.resize(static_cast<std::size_t>(fine - out.data()));
     return out;
 }
 

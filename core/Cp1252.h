@@ -21,6 +21,10 @@ std::optional<std::string> Cp1252ToUtf8(std::string_view bytes);
 // character that Windows-1252 cannot hold.
 std::optional<std::string> Utf8ToCp1252(std::string_view text);
 
+// The same into `out`, which has room for text.size() bytes; returns the
+// end of what was written, or nullptr when the text cannot be encoded.
+char* ScriviCp1252(std::string_view text, char* out);
+
 // Encodes UTF-8 text, putting `fallback` for every character Windows-1252
 // cannot hold and for every byte that is not valid UTF-8.
 std::string Utf8ToCp1252Lossy(std::string_view text, char fallback = '?');

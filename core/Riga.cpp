@@ -2,7 +2,9 @@
 
 #include "core/Cp1252.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace tempix {
@@ -206,6 +208,252 @@ std::optional<Data> DataRigaValida(std::string_view riga) {
     if (!RigaValida(riga))
         return std::nullopt;
     return LeggiData(riga.substr(0, riga.find(';')));
+}
+
+int ChiaveRiga(std::string_view riga) {
+    const auto data = DataRigaValida(riga);
+    if (!data)
+        return -1;
+    return static_cast<int>(data->year()) * 10000 + static_cast<int>(static_cast<unsigned>(data->month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(data->day()));
+}
+
+namespace {
+
+// The value of a digit; above 9 for any other byte.
+inline unsigned Val(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+// One or two digits at p; advances p. False when there is no digit.
+[[gnu::always_inline]] inline bool UnaODueCifre(const char*& p, unsigned& n) {
+    n = Val(p[0]);
+    if (n > 9)
+        return false;
+    const unsigned seconda = Val(p[1]);
+    if (seconda <= 9) {
+        n = n * 10 + seconda;
+        p += 2;
+    } else {
+        p += 1;
+    }
+    return true;
+}
+
+// "0", "h.nn.ss" or "hh.nn.ss" at p, with at least 9 bytes readable; p is
+// left on the byte after the time.
+[[gnu::always_inline]] inline bool OraFile(const char*& p) {
+    if (p[0] == '0' && (p[1] == ';' || p[1] == '\r' || p[1] == '\n')) {
+        ++p;
+        return true;
+    }
+    unsigned ore;
+    if (!UnaODueCifre(p, ore) || p[0] != '.' || p[3] != '.')
+        return false;
+    const unsigned m0 = Val(p[1]), m1 = Val(p[2]), s0 = Val(p[4]), s1 = Val(p[5]);
+    p += 6;
+    return ore <= 23 && m0 <= 5 && m1 <= 9 && s0 <= 5 && s1 <= 9;
+}
+
+} // namespace
+
+// The same reading byte by byte, for the lines near the end of the bytes.
+bool LeggiRigaFileAttenta(std::string_view byte, RigaFile& riga) {
+    const char* const base = byte.data();
+    const char* const fine = base + byte.size();
+    const char* p = base;
+    // The fixed fields before the service take at most 31 bytes ("dd/mm/yyyy;"
+    // and two times of 9); a line too near the end goes the general way.
+    if (byte.size() < 34)
+        return false;
+    unsigned g, m;
+    if (!UnaODueCifre(p, g) || *p++ != '/' || !UnaODueCifre(p, m) || *p++ != '/')
+        return false;
+    const unsigned a0 = Val(p[0]), a1 = Val(p[1]), a2 = Val(p[2]), a3 = Val(p[3]);
+    if (a0 > 9 || a1 > 9 || a2 > 9 || a3 > 9 || p[4] != ';')
+        return false;
+    p += 5;
+    const unsigned a = a0 * 1000 + a1 * 100 + a2 * 10 + a3;
+    static constexpr unsigned giorni[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (a == 0 || m < 1 || m > 12 || g < 1 || g > giorni[m] ||
+        (m == 2 && g == 29 && !((a % 4 == 0 && a % 100 != 0) || a % 400 == 0)))
+        return false;
+    if (!OraFile(p) || *p++ != ';' || !OraFile(p) || *p++ != ';')
+        return false;
+    if ((p[0] != '0' && p[0] != '1') || p[1] != ';')
+        return false;
+    p += 2;
+    // The service: any text but ";" and control characters; Windows-1252
+    // letters are fine, the five bytes the code page leaves undefined are not.
+    // Eight bytes at a time while there are eight: most services are short
+    // plain words, and the first byte that needs a look decides.
+    bool alto = false;
+    for (;;) {
+        if (fine - p >= 8) {
+            std::uint64_t x;
+            std::memcpy(&x, p, 8);
+            constexpr std::uint64_t uni = 0x0101010101010101ULL, alti = 0x8080808080808080ULL;
+            const std::uint64_t pv = x ^ (uni * ';'), canc = x ^ (uni * 0x7F);
+            // A byte's top bit is set for ";", DEL, a control byte or a byte
+            // above 0x7F; borrows can mark bytes after the first one only.
+            const std::uint64_t segni =
+                ((pv - uni) & ~pv) | ((canc - uni) & ~canc) | ((x - uni * 0x20) & ~x) | x;
+            if ((segni & alti) == 0) {
+                p += 8;
+                continue;
+            }
+            p += static_cast<unsigned>(std::countr_zero(segni & alti)) / 8;
+        } else if (p == fine) {
+            return false;
+        }
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == ';')
+            break;
+        if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+            return false;
+        alto = alto || c >= 0x80;
+        ++p;
+    }
+    ++p;
+    if (fine - p < 9 || !OraFile(p))
+        return false;
+    const char* termine = p;
+    if (p == fine) {
+    } else if (*p == '\n') {
+        ++p;
+    } else if (*p == '\r' && (p + 1 == fine || p[1] == '\n')) {
+        p += p + 1 == fine ? 1 : 2;
+    } else {
+        return false;
+    }
+    riga.lunghezza = static_cast<std::size_t>(termine - base);
+    riga.avanti = static_cast<std::size_t>(p - base);
+    riga.chiave = static_cast<int>(a * 10000 + m * 100 + g);
+    riga.cp1252 = alto;
+    return true;
+}
+
+namespace {
+
+constexpr std::uint64_t kUni = 0x0101010101010101ULL;
+constexpr std::uint64_t kAlti = 0x8080808080808080ULL;
+
+[[gnu::always_inline]] inline std::uint64_t Carica8(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+// True in a byte's top bit for ";", DEL, a control byte or a byte above
+// 0x7F; borrows can only mark bytes after the first marked one.
+[[gnu::always_inline]] inline std::uint64_t Speciali(std::uint64_t x) {
+    const std::uint64_t pv = x ^ (kUni * ';'), canc = x ^ (kUni * 0x7F);
+    return (((pv - kUni) & ~pv) | ((canc - kUni) & ~canc) | ((x - kUni * 0x20) & ~x) | x) & kAlti;
+}
+
+// The time at q ("0", "h.nn.ss" or "hh.nn.ss", 8 bytes readable): its
+// length, 0 when it is none of them. The byte after it is the caller's.
+[[gnu::always_inline]] inline unsigned OraSwar(const char* q) {
+    const std::uint64_t x = Carica8(q);
+    const bool zero = q[0] == '0' && Val(q[1]) > 9 && q[1] != '.';
+    const bool due = q[2] == '.';
+    // "h.nn.ss" becomes "0h.nn.ss"; then every byte is checked against its
+    // range at once: "00.00.00" to "29.59.59", the hour below 24 after.
+    const std::uint64_t n = due ? x : (x << 8) | '0';
+    constexpr std::uint64_t minimo = 0x30302E30302E3030ULL; // "00.00.00", first byte lowest
+    constexpr std::uint64_t massimo = 0x39352E39352E3932ULL; // "29.59.59"
+    const std::uint64_t fuori = ((n + (kUni * 0x7F - massimo)) | (n - minimo) | n) & kAlti;
+    const unsigned ore = (static_cast<unsigned>(n & 0xFF) - '0') * 10 + static_cast<unsigned>((n >> 8) & 0xFF) - '0';
+    const bool valida = fuori == 0 && ore <= 23;
+    return zero ? 1 : valida ? (due ? 8 : 7) : 0;
+}
+
+// Four digits at p.
+[[gnu::always_inline]] inline bool QuattroCifre(const char* p) {
+    std::uint32_t z;
+    std::memcpy(&z, p, 4);
+    return (((z + 0x46464646U) | (z - 0x30303030U) | z) & 0x80808080U) == 0;
+}
+
+} // namespace
+
+bool LeggiRigaFile(std::string_view byte, RigaFile& riga) {
+    // Reads up to 64 bytes from the start of the line whatever its length,
+    // in words, with few branches: the archive's lines differ in the length
+    // of every field and a branch per field would be mispredicted all along.
+    if (std::endian::native != std::endian::little || byte.size() < 64)
+        return LeggiRigaFileAttenta(byte, riga);
+    const char* const p = byte.data();
+    const char* const fine = p + byte.size();
+
+    // The date: "d/m/yyyy", either part with one or two digits, then ";".
+    const unsigned g0 = Val(p[0]), g1 = Val(p[1]);
+    const bool giornoDue = g1 <= 9;
+    const unsigned giorno = giornoDue ? g0 * 10 + g1 : g0;
+    const char* const q = p + 2 + giornoDue; // the month
+    const unsigned m0 = Val(q[0]), m1 = Val(q[1]);
+    const bool meseDue = m1 <= 9;
+    const unsigned mese = meseDue ? m0 * 10 + m1 : m0;
+    const char* const r = q + 1 + meseDue; // the second "/"
+    const unsigned anno =
+        Val(r[1]) * 1000 + Val(r[2]) * 100 + Val(r[3]) * 10 + Val(r[4]);
+    static constexpr unsigned giorni[16] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
+    const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+    bool ok = (g0 <= 9) & (p[1 + giornoDue] == '/') & (m0 <= 9) & (r[0] == '/') & QuattroCifre(r + 1) &
+              (r[5] == ';') & (anno != 0) & (giorno >= 1) & (giorno <= giorni[mese & 15]) & (mese <= 12) &
+              !((mese == 2) & (giorno == 29) & !bisestile);
+
+    // Entry and exit, each with its ";", then the flag and its ";".
+    const char* t = r + 6;
+    const unsigned entrata = OraSwar(t);
+    ok &= (entrata != 0) & (t[entrata] == ';');
+    t += entrata + 1;
+    const unsigned uscita = OraSwar(t);
+    ok &= (uscita != 0) & (t[uscita] == ';');
+    t += uscita + 1;
+    ok &= ((t[0] == '0') | (t[0] == '1')) & (t[1] == ';');
+    if (!ok)
+        return false;
+    t += 2;
+
+    // The service, at most 31 bytes in: the first ";" or byte that needs a
+    // look within 16 bytes ends a plain service; anything else goes the long way.
+    bool alto = false;
+    const std::uint64_t s0 = Speciali(Carica8(t)), s1 = Speciali(Carica8(t + 8));
+    if ((s0 | s1) != 0) {
+        const unsigned k = s0 != 0 ? static_cast<unsigned>(std::countr_zero(s0)) / 8
+                                   : 8 + static_cast<unsigned>(std::countr_zero(s1)) / 8;
+        t += k;
+    } else {
+        t += 16;
+    }
+    while (*t != ';') {
+        // Here only when the service is long or holds a byte that needs a look.
+        if (t == fine)
+            return false;
+        const auto c = static_cast<unsigned char>(*t);
+        if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+            return false;
+        alto = alto || c >= 0x80;
+        ++t;
+        if (t == fine)
+            return false;
+    }
+    ++t;
+
+    // The expected hours and the line end.
+    if (fine - t < 10)
+        return LeggiRigaFileAttenta(byte, riga);
+    const unsigned fisso = OraSwar(t);
+    const char* const e = t + fisso;
+    const bool lf = e[0] == '\n', crlf = (e[0] == '\r') & (e[1] == '\n');
+    if ((fisso == 0) | !(lf | crlf))
+        return false;
+    riga.lunghezza = static_cast<std::size_t>(e - p);
+    riga.avanti = riga.lunghezza + 1 + crlf;
+    riga.chiave = static_cast<int>(anno * 10000 + mese * 100 + giorno);
+    riga.cp1252 = alto;
+    return true;
 }
 
 std::string ComponiRiga(std::string_view data, std::string_view entrata, std::string_view uscita, bool salto,

@@ -53,6 +53,22 @@ bool RigaValida(std::string_view riga);
 // The date of a valid line; nothing when the line is not valid.
 std::optional<Data> DataRigaValida(std::string_view riga);
 
+// The date of a valid line as the number yyyymmdd; -1 when the line is not valid.
+int ChiaveRiga(std::string_view riga);
+
+// One line at the start of the archive file's bytes, read in a single pass.
+struct RigaFile {
+    std::size_t lunghezza = 0; // the line without its line end
+    std::size_t avanti = 0;    // up to the next line: the line and its line end
+    int chiave = 0;            // the date as yyyymmdd
+    bool cp1252 = false;       // the service holds Windows-1252 letters beyond ASCII
+};
+// True when `byte` starts with a valid archive line in the forms the program
+// writes: "d/m/yyyy" (either part with one or two digits), times "0",
+// "h.nn.ss" or "hh.nn.ss", ended by CR LF, LF or the end of the bytes.
+// False tells nothing about validity: the caller then takes the general path.
+bool LeggiRigaFile(std::string_view byte, RigaFile& riga);
+
 // Builds the stored line from the entry-form texts: date "dd/mm/yyyy",
 // times "hh.nn.ss" (stored as by NormalizzaOra), the skipped-rest flag, the
 // service and the expected hours. The caller validates first (ValidaRiga on

@@ -15,7 +15,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
+#include <bitset>
+#include <memory>
 
 namespace tempix {
 namespace {
@@ -84,6 +85,72 @@ Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assen
     }
     close(fd);
     return Esito::Riuscito();
+}
+
+// The whole archive read into one block, with room after it for the lines
+// that must be converted to UTF-8.
+struct Blocco {
+    std::unique_ptr<char[]> dati;
+    std::size_t usati = 0;
+    std::size_t capacita = 0;
+};
+
+Esito LeggiBlocco(const std::string& percorso, Blocco& blocco, bool& assente) {
+    assente = false;
+    blocco = {};
+    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+    auto fallito = [&](int codice) {
+        return Esito::Fallito("Impossibile leggere l'archivio " + percorso + ": " + DescriviErrore(codice) + ".");
+    };
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            assente = true;
+            return Esito::Riuscito();
+        }
+        return fallito(errno);
+    }
+    struct stat st {};
+    const std::size_t atteso = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    blocco.capacita = atteso + atteso / 8 + 4096;
+    blocco.dati = std::make_unique_for_overwrite<char[]>(blocco.capacita);
+    for (;;) {
+        if (blocco.usati == blocco.capacita) {
+            // The file grew while being read, or is not a plain file.
+            auto piu = std::make_unique_for_overwrite<char[]>(blocco.capacita * 2);
+            std::memcpy(piu.get(), blocco.dati.get(), blocco.usati);
+            blocco.dati = std::move(piu);
+            blocco.capacita *= 2;
+        }
+        const ssize_t letti = read(fd, blocco.dati.get() + blocco.usati, blocco.capacita - blocco.usati);
+        if (letti < 0) {
+            if (errno == EINTR)
+                continue;
+            const int codice = errno;
+            close(fd);
+            blocco = {};
+            return fallito(codice);
+        }
+        if (letti == 0)
+            break;
+        blocco.usati += static_cast<std::size_t>(letti);
+    }
+    close(fd);
+    return Esito::Riuscito();
+}
+
+// Appends Windows-1252 bytes as UTF-8, the ASCII runs in one go. The bytes
+// are known to be defined in the code page.
+void AccodaUtf8(std::string& out, std::string_view byte) {
+    std::size_t i = 0;
+    while (i < byte.size()) {
+        std::size_t j = i;
+        while (j < byte.size() && static_cast<unsigned char>(byte[j]) < 0x80)
+            ++j;
+        out.append(byte.data() + i, j - i);
+        if (j < byte.size())
+            AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(byte[j])).value_or(U'?'));
+        i = j + 1;
+    }
 }
 
 // Calls `fare` with each line of the file's bytes (without CR LF or LF) and
@@ -155,27 +222,6 @@ std::size_t FineData(std::string_view riga) {
     return q;
 }
 
-// The four digits of a year, to compare with the date field without parsing it.
-struct CifreAnno {
-    char c[4];
-    explicit CifreAnno(int anno)
-        : c{static_cast<char>('0' + anno / 1000 % 10), static_cast<char>('0' + anno / 100 % 10),
-            static_cast<char>('0' + anno / 10 % 10), static_cast<char>('0' + anno % 10)} {}
-};
-
-// The year digits matching are enough: a line of Archivio has a valid date.
-inline bool DellAnno(std::string_view riga, const CifreAnno& anno) {
-    const char* p = riga.data();
-    const std::size_t n = riga.size();
-    if (n < 8)
-        return false;
-    const std::size_t q = (n == 8 || p[8] == ';')     ? 8
-                          : (n == 9 || p[9] == ';')   ? 9
-                          : (n == 10 || p[10] == ';') ? 10
-                                                      : 0;
-    return q != 0 && p[q - 5] == '/' && std::memcmp(p + q - 4, anno.c, 4) == 0;
-}
-
 bool AnnoMese(std::string_view riga, int& anno, int& mese) {
     const std::size_t q = FineData(riga);
     if (q == 0)
@@ -209,9 +255,9 @@ std::string StatoArchivio::PercorsoOrePreviste() const {
 }
 
 Esito StatoArchivio::CaricaArchivio() {
-    std::string contenuto;
+    Blocco blocco;
     bool assente = false;
-    const Esito letto = LeggiFile(PercorsoArchivio(), contenuto, assente, "l'archivio");
+    const Esito letto = LeggiBlocco(PercorsoArchivio(), blocco, assente);
     RigheDanneggiate.clear();
     if (!letto) {
         Archivio.clear();
@@ -220,22 +266,52 @@ Esito StatoArchivio::CaricaArchivio() {
         return letto;
     }
     illeggibile_ = false;
-    std::size_t righe = 1;
-    for (const char *p = contenuto.data(), *fine = p + contenuto.size();
-         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(fine - p)))) != nullptr; ++p)
-        ++righe;
-    Archivio.reserve(righe);
-    std::size_t valide = 0;
-    PerOgniRiga(contenuto, [&](std::string_view byte, std::size_t numero) {
-        if (valide == Archivio.size())
-            Archivio.emplace_back();
-        if (RigaDaFile(byte, Archivio[valide]))
-            ++valide;
-        else
-            RigheDanneggiate.push_back({numero, std::string(byte)});
-        return true;
-    });
-    Archivio.resize(valide);
+    // The lines point into the bytes read; only lines with letters beyond
+    // ASCII get a UTF-8 copy, appended after the file's bytes.
+    const std::size_t dimensione = blocco.usati;
+    Archivio.AdottaTesto(std::move(blocco.dati), dimensione, blocco.capacita);
+    Archivio.reserve(dimensione / 40 + 16);
+    std::string utf8;
+    auto convertita = [&](std::string_view byte, int chiave) {
+        utf8.clear();
+        AccodaUtf8(utf8, byte);
+        Archivio.AggiungiDalTesto(Archivio.AccodaTesto(utf8), utf8.size(), chiave, false);
+    };
+    std::size_t pos = 0;
+    std::size_t numero = 0;
+    while (pos < dimensione) {
+        ++numero;
+        const char* testo = Archivio.Testo();
+        const std::string_view resto(testo + pos, dimensione - pos);
+        RigaFile letta;
+        if (LeggiRigaFile(resto, letta)) {
+            if (letta.cp1252)
+                convertita(resto.substr(0, letta.lunghezza), letta.chiave);
+            else
+                Archivio.AggiungiDalTesto(pos, letta.lunghezza, letta.chiave, true);
+            pos += letta.avanti;
+            continue;
+        }
+        // Any other line: split at LF, without its CR, checked in full.
+        const auto* lf = static_cast<const char*>(std::memchr(resto.data(), '\n', resto.size()));
+        std::string_view riga = lf ? resto.substr(0, static_cast<std::size_t>(lf - resto.data())) : resto;
+        const std::size_t inizio = pos;
+        pos += lf ? riga.size() + 1 : riga.size();
+        if (!riga.empty() && riga.back() == '\r')
+            riga.remove_suffix(1);
+        if (SoloAscii(riga)) {
+            if (const int chiave = ChiaveRiga(riga); chiave >= 0) {
+                Archivio.AggiungiDalTesto(inizio, riga.size(), chiave, true);
+                continue;
+            }
+        } else if (const auto utf8Riga = Cp1252ToUtf8(riga)) {
+            if (const int chiave = ChiaveRiga(*utf8Riga); chiave >= 0) {
+                Archivio.AggiungiDalTesto(Archivio.AccodaTesto(*utf8Riga), utf8Riga->size(), chiave, false);
+                continue;
+            }
+        }
+        RigheDanneggiate.push_back({numero, std::string(riga)});
+    }
     return Esito::Riuscito();
 }
 
@@ -260,44 +336,55 @@ Esito StatoArchivio::AccodaRiga(std::string_view riga) {
 Esito StatoArchivio::SalvaArchivio() {
     if (illeggibile_)
         return Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati.");
-    struct Voce {
-        int chiave;
-        std::size_t indice;
-    };
-    std::vector<Voce> voci;
-    voci.reserve(Archivio.size());
+    // Every line got its date key when it came in: -1 marks one that is not valid.
     std::size_t dimensione = 0;
     for (std::size_t i = 0; i < Archivio.size(); ++i) {
-        const auto data = DataRigaValida(Archivio[i]);
-        if (!data)
+        if (Archivio.Chiave(i) < 0)
             return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) + " non è valida. " +
                                   ValidaRiga(Archivio[i]).motivo);
-        voci.push_back({ChiaveOrdinamento(*data), i});
         dimensione += Archivio[i].size() + 2;
     }
-    // Stable, so the two halves of a split day keep the order they were written in.
-    std::stable_sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) { return a.chiave < b.chiave; });
-    std::string contenuto;
-    contenuto.reserve(dimensione + 64);
-    for (const auto& voce : voci) {
-        const std::string& riga = Archivio[voce.indice];
-        if (SoloAscii(riga)) {
-            contenuto += riga;
-            contenuto += "\r\n";
-            continue;
+    for (const auto& danneggiata : RigheDanneggiate)
+        dimensione += danneggiata.byte.size() + 2;
+    // Stable, so the two halves of a split day keep the order they were
+    // written in; an archive already in date order is written as it is.
+    std::vector<std::size_t> ordine;
+    if (!Archivio.InOrdineDiData()) {
+        ordine.resize(Archivio.size());
+        for (std::size_t i = 0; i < ordine.size(); ++i)
+            ordine[i] = i;
+        std::stable_sort(ordine.begin(), ordine.end(),
+                         [this](std::size_t a, std::size_t b) { return Archivio.Chiave(a) < Archivio.Chiave(b); });
+    }
+    // Windows-1252 takes no more bytes than UTF-8: the buffer is large enough.
+    auto buffer = std::make_unique_for_overwrite<char[]>(dimensione);
+    char* scrivi = buffer.get();
+    auto accapo = [&scrivi] {
+        scrivi[0] = '\r';
+        scrivi[1] = '\n';
+        scrivi += 2;
+    };
+    for (std::size_t k = 0; k < Archivio.size(); ++k) {
+        const std::size_t i = ordine.empty() ? k : ordine[k];
+        const std::string_view riga = Archivio[i];
+        if (Archivio.Ascii(i)) {
+            std::memcpy(scrivi, riga.data(), riga.size());
+            scrivi += riga.size();
+        } else {
+            scrivi = ScriviCp1252(riga, scrivi);
         }
-        const auto byte = Utf8ToCp1252(riga);
-        if (!byte)
-            return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(voce.indice + 1) +
+        if (!scrivi)
+            return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) +
                                   " contiene caratteri che l'archivio non può registrare.");
-        contenuto += *byte;
-        contenuto += "\r\n";
+        accapo();
     }
     // Damaged lines go back verbatim after the valid ones, so nothing the user wrote is lost.
     for (const auto& danneggiata : RigheDanneggiate) {
-        contenuto += danneggiata.byte;
-        contenuto += "\r\n";
+        std::memcpy(scrivi, danneggiata.byte.data(), danneggiata.byte.size());
+        scrivi += danneggiata.byte.size();
+        accapo();
     }
+    const std::string_view contenuto(buffer.get(), static_cast<std::size_t>(scrivi - buffer.get()));
     if (Esito scritto = RiscriviArchivio(contenuto); !scritto)
         return scritto;
     for (std::size_t j = 0; j < RigheDanneggiate.size(); ++j)
@@ -430,8 +517,9 @@ bool StatoArchivio::DataPresente(std::string_view data) const {
     const auto cercata = LeggiData(data);
     if (!cercata)
         return false;
-    for (const auto& riga : Archivio)
-        if (LeggiData(Campo(riga, 0)) == cercata)
+    const int chiave = ChiaveOrdinamento(*cercata);
+    for (std::size_t i = 0; i < Archivio.size(); ++i)
+        if (Archivio.Chiave(i) == chiave)
             return true;
     return false;
 }
@@ -450,9 +538,8 @@ void StatoArchivio::CaricaAnno(int anno) {
     // again: the multi-year view rebuilds this table once per year.
     std::size_t righe = 0;
     if (anno >= 1 && anno <= 9999) {
-        const CifreAnno cifre(anno);
         for (std::size_t i = 0; i < Archivio.size(); ++i) {
-            if (!DellAnno(Archivio[i], cifre))
+            if (Archivio.Chiave(i) / 10000 != anno)
                 continue;
             if (righe == RigheAnno.size())
                 RigheAnno.emplace_back();
@@ -489,11 +576,18 @@ int StatoArchivio::UltimoMeseAnno(int anno) {
 
 void StatoArchivio::CaricaAnni() {
     ElencoAnni.clear();
-    std::unordered_set<int> visti;
-    for (const auto& riga : Archivio) {
-        int a, m;
-        if (AnnoMese(riga, a, m) && visti.insert(a).second)
-            ElencoAnni.push_back(a);
+    std::bitset<10000> visti;
+    int precedente = 0;
+    for (std::size_t i = 0; i < Archivio.size(); ++i) {
+        const int anno = Archivio.Chiave(i) / 10000;
+        // Lines of one year mostly follow each other.
+        if (anno == precedente || anno <= 0)
+            continue;
+        precedente = anno;
+        if (!visti[static_cast<std::size_t>(anno)]) {
+            visti.set(static_cast<std::size_t>(anno));
+            ElencoAnni.push_back(anno);
+        }
     }
 }
 
@@ -592,11 +686,10 @@ long long StatoArchivio::DiffAnno(int anno) const {
     long long totale = 0;
     if (anno < 1 || anno > 9999)
         return 0;
-    const CifreAnno cifre(anno);
-    for (const auto& riga : Archivio) {
-        if (!DellAnno(riga, cifre))
+    for (std::size_t i = 0; i < Archivio.size(); ++i) {
+        if (Archivio.Chiave(i) / 10000 != anno)
             continue;
-        const auto campi = DividiCampi(riga);
+        const auto campi = DividiCampi(Archivio[i]);
         if (campi.size() < 6)
             continue;
         totale += DiffGiorno(campi[0], campi[1], campi[2], campi[5]);

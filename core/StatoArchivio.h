@@ -9,6 +9,7 @@
 #include "core/Calendario.h"
 #include "core/Contatori.h"
 #include "core/Esito.h"
+#include "core/TabellaRighe.h"
 
 #include <cstddef>
 #include <functional>
@@ -48,7 +49,7 @@ public:
     std::string PercorsoCopia() const; // PercorsoArchivio() + ".bak"
 
     // Shared tables, UTF-8 in memory.
-    std::vector<std::string> Archivio;  // the valid lines of the file
+    TabellaRighe Archivio;              // the valid lines of the file
     std::vector<std::string> RigheAnno; // lines of one year + ";" + Archivio index
     std::vector<std::string> RigheMese; // RigheAnno lines of one month
     std::vector<int> ElencoAnni;

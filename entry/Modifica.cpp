@@ -99,12 +99,12 @@ void Modifica::Salva() {
     if (indice_ < 0 || static_cast<std::size_t>(indice_) >= s.Archivio.size())
         return;
     const auto i = static_cast<std::size_t>(indice_);
-    const std::string prima = s.Archivio[i];
-    s.Archivio[i] = ComponiRigaModulo();
+    const std::string prima(s.Archivio[i]);
+    s.Archivio.Sostituisci(i, ComponiRigaModulo());
     const Esito salvato = s.SalvaArchivio();
     if (!salvato) {
         // The table goes back to what the file still holds; the form keeps the user's changes.
-        s.Archivio[i] = prima;
+        s.Archivio.Sostituisci(i, prima);
         Messaggio(this, QStringLiteral("Le modifiche non sono state salvate:\r\n%1").arg(Testo(salvato.motivo)), Titolo,
                   QMessageBox::Critical);
         return;

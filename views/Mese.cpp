@@ -201,7 +201,7 @@ void Mese::cmdDelete_Click() {
     if (indice < 0)
         return;
     auto& s = Stato();
-    const std::vector<std::string> prima = s.Archivio;
+    const TabellaRighe prima = s.Archivio;
     s.Archivio = EliminaElemento(s.Archivio, static_cast<std::size_t>(indice));
     if (const Esito esito = s.SalvaArchivio(); !esito) {
         // The file was not touched: the table goes back to it, and the grid still shows it.

@@ -123,13 +123,11 @@ std::string TitoloRicerca(int anno, int mese, ModoRicerca modo, std::string_view
     return titolo;
 }
 
-int MesiDistinti(const std::vector<std::string>& archivio, int anno) {
-    std::set<unsigned> mesi;
-    for (const auto& riga : archivio) {
-        const auto data = LeggiData(Campo(riga, 0));
-        if (data && static_cast<int>(data->year()) == anno)
-            mesi.insert(static_cast<unsigned>(data->month()));
-    }
+int MesiDistinti(const TabellaRighe& archivio, int anno) {
+    std::set<int> mesi;
+    for (std::size_t i = 0; i < archivio.size(); ++i)
+        if (archivio.Chiave(i) >= 0 && archivio.Chiave(i) / 10000 == anno)
+            mesi.insert(archivio.Chiave(i) / 100 % 100);
     return static_cast<int>(mesi.size());
 }
 

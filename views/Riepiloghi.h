@@ -2,6 +2,7 @@
 // The texts the four views show, built from archive lines and counters
 // without any window, so tests and benchmarks call them directly.
 #include "core/Contatori.h"
+#include "core/TabellaRighe.h"
 
 #include <array>
 #include <optional>
@@ -42,7 +43,7 @@ bool RigaTrovata(std::string_view rigaTabella, ModoRicerca modo, std::string_vie
 std::string TitoloRicerca(int anno, int mese, ModoRicerca modo, std::string_view servizio);
 
 // The number of different months among the Archivio lines of a year.
-int MesiDistinti(const std::vector<std::string>& archivio, int anno);
+int MesiDistinti(const TabellaRighe& archivio, int anno);
 
 // "Tutti" and the first n month names ("Gennaio" ...).
 std::vector<std::string> ElencoMesiRicerca(int n);

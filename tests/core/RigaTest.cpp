@@ -1,6 +1,13 @@
 #include "core/Riga.h"
 
+#include "core/Cp1252.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace tempix {
 namespace {
@@ -79,6 +86,68 @@ TEST(Riga, CampiEIndice) {
     EXPECT_EQ(IndiceRiga("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00;4x"), -1);
     EXPECT_TRUE(LeggiRigaTabella(riga));
     EXPECT_FALSE(LeggiRigaTabella("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"));
+}
+
+// The quick reading of file lines must never accept a line the full check
+// refuses, nor give it another date or length: every line of every archive
+// passes through it. Lines are mutated at random around realistic ones and
+// put far from the end of the bytes (the word-wise reading) and at the end.
+TEST(Riga, LetturaVeloceComeLaVerificaCompleta) {
+    const std::vector<std::string> basi = {
+        "5/3/2008;7.00.00;14.12.00;0;Mattina;7.12.00",
+        "15/10/2008;14.00.00;21.12.00;1;Pomeriggio;7.12.00",
+        "29/2/2008;0;0;0;Riposo;0",
+        "4/3/2008;8.00.00;12.00.00;0;Citt\xe0;7.12.00",
+        "01/01/2000;00.00.00;23.59.59;0;Donazione sangue e altre cose;0",
+        "31/12/9999;9.05.07;0.00.00;1;;0",
+        "28/2/1900;22.00.00;5.12.00;0;Notte \x80 \x93ok\x94;7.12.00",
+    };
+    const std::string alfabeto = std::string("0123456789/.;\r\n a\t\x7f\x81\x8d\x9d\xe0\x85", 25) + '\0';
+    const std::string seguito = "6/3/2008;7.00.00;14.12.00;0;Mattina;7.12.00\r\n7/3/2008;0;0;0;Riposo;0\r\n";
+    const std::vector<std::string> fini = {"\r\n" + seguito, "\n" + seguito, "", "\r", "\r\n", "\n"};
+    std::mt19937 caso(20081215);
+    auto pesca = [&caso](std::size_t n) { return static_cast<std::size_t>(caso() % n); };
+    int accettate = 0;
+    for (int giro = 0; giro < 60000; ++giro) {
+        std::string riga = basi[pesca(basi.size())];
+        const std::size_t modifiche = giro < 100 ? 0 : 1 + pesca(2);
+        for (std::size_t m = 0; m < modifiche && !riga.empty(); ++m) {
+            const std::size_t pos = pesca(riga.size());
+            switch (pesca(3)) {
+            case 0:
+                riga[pos] = alfabeto[pesca(alfabeto.size())];
+                break;
+            case 1:
+                riga.erase(pos, 1);
+                break;
+            default:
+                riga.insert(riga.begin() + static_cast<std::ptrdiff_t>(pos), alfabeto[pesca(alfabeto.size())]);
+            }
+        }
+        const std::string& fine = fini[pesca(fini.size())];
+        const std::string byte = riga + fine;
+
+        // The full check on the first line, split the way the archive is read.
+        const std::size_t lf = byte.find('\n');
+        std::string prima = byte.substr(0, lf);
+        if (!prima.empty() && prima.back() == '\r')
+            prima.pop_back();
+        const auto utf8 = Cp1252ToUtf8(prima);
+        const int chiave = utf8 ? ChiaveRiga(*utf8) : -1;
+
+        RigaFile letta;
+        if (!LeggiRigaFile(byte, letta)) {
+            EXPECT_FALSE(modifiche == 0 && fine.size() > 60) << "a plain line missed the quick reading: " << riga;
+            continue;
+        }
+        ++accettate;
+        ASSERT_GE(chiave, 0) << "accepted a line the full check refuses: " << testing::PrintToString(byte);
+        EXPECT_EQ(letta.chiave, chiave) << riga;
+        EXPECT_EQ(letta.lunghezza, prima.size()) << riga;
+        EXPECT_EQ(letta.avanti, lf == std::string::npos ? byte.size() : lf + 1) << riga;
+        EXPECT_EQ(letta.cp1252, std::any_of(prima.begin(), prima.end(), [](char c) { return c & 0x80; })) << riga;
+    }
+    EXPECT_GT(accettate, 2000); // the quick reading did take many lines, mutated ones too
 }
 
 } // namespace

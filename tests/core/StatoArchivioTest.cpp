@@ -1,11 +1,14 @@
 #include "core/StatoArchivio.h"
 
 #include "CartellaProva.h"
+#include "core/Cp1252.h"
 #include "core/Elenchi.h"
 #include "core/Percorsi.h"
 #include "core/Riga.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,7 +78,7 @@ TEST_F(Archivio, StessaDataMantieneLOrdineDiScrittura) {
     std::vector<std::string> trovate;
     for (const auto& riga : stato.Archivio)
         if (Campo(riga, 0) == "10/1/2008")
-            trovate.push_back(riga);
+            trovate.emplace_back(riga);
     EXPECT_EQ(trovate, attese);
     for (std::size_t i = 1; i < stato.Archivio.size(); ++i)
         EXPECT_LE(ChiaveData(*LeggiData(Campo(stato.Archivio[i - 1], 0))),
@@ -460,6 +463,50 @@ TEST(EsisteFile, ConCaratteriJolly) {
     EXPECT_FALSE(EsisteFile(dir / "Marzo ???.pdf"));
     EXPECT_FALSE(EsisteFile(dir / "orepre.txt"));
     EXPECT_FALSE(EsisteFile(dir / "manca/*.pdf"));
+}
+
+// Every line of a mixed archive lands where the full check puts it: valid
+// lines in Archivio (UTF-8), the others among the damaged ones with their
+// numbers. Many lines need converting, so the text grows while it is read.
+TEST_F(Archivio, OgniRigaDoveLaVerificaCompletaLaMette) {
+    const std::vector<std::string> modelli = {
+        "5/3/2008;7.00.00;14.12.00;0;Mattina;7.12.00", "29/2/2008;0;0;0;Riposo;0",
+        "4/3/2008;8.00.00;12.00.00;0;Citt\xe0;7.12.00", "1/1/2008;0;0;0;\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80;0",
+        "30/2/2008;0;0;0;Riposo;0", "5/3/2008;7.00.00;14.12.00;0;Matt\x81ina;7.12.00", "", "5/3/2008;0;0;0;a;b;0"};
+    std::mt19937 caso(7);
+    std::string file;
+    std::vector<std::string> valide;
+    std::vector<std::pair<std::size_t, std::string>> danneggiate;
+    for (std::size_t numero = 1; numero <= 6000; ++numero) {
+        std::string riga = modelli[caso() % modelli.size()];
+        if (caso() % 4 == 0 && !riga.empty())
+            riga[caso() % riga.size()] = "0/.;x\xe8"[caso() % 6];
+        file += riga + (caso() % 3 == 0 ? "\n" : "\r\n");
+        const auto utf8 = Cp1252ToUtf8(riga);
+        if (utf8 && ChiaveRiga(*utf8) >= 0)
+            valide.push_back(*utf8);
+        else
+            danneggiate.emplace_back(numero, riga);
+    }
+    file += modelli[0]; // a last line without its line end
+    valide.push_back(modelli[0]);
+    Scrivi(file);
+    ASSERT_TRUE(stato.CaricaArchivio());
+    EXPECT_EQ(stato.Archivio.Righe(), valide);
+    ASSERT_EQ(stato.RigheDanneggiate.size(), danneggiate.size());
+    for (std::size_t i = 0; i < danneggiate.size(); ++i) {
+        EXPECT_EQ(stato.RigheDanneggiate[i].numero, danneggiate[i].first);
+        EXPECT_EQ(stato.RigheDanneggiate[i].byte, danneggiate[i].second);
+    }
+    // A save and a new read keep every line.
+    ASSERT_TRUE(stato.SalvaArchivio());
+    StatoArchivio dopo(dir.Percorso());
+    ASSERT_TRUE(dopo.CaricaArchivio());
+    std::vector<std::string> prima = stato.Archivio.Righe(), riletto = dopo.Archivio.Righe();
+    std::sort(prima.begin(), prima.end());
+    std::sort(riletto.begin(), riletto.end());
+    EXPECT_EQ(riletto, prima);
+    EXPECT_EQ(dopo.RigheDanneggiate.size(), danneggiate.size());
 }
 
 } // namespace

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(a.LeggiArchivio(),
                  (QStringList{"2/3/2008;7.12.00;15.00.00;0;Sera;7.12.00", Righe[0], Righe[1], Righe[2]}));
         // Read back from the file: the table is in date order now.
-        QCOMPARE(QString::fromStdString(Stato().Archivio.front()),
+        QCOMPARE(QString::fromUtf8(Stato().Archivio.front()),
                  QStringLiteral("2/3/2008;7.12.00;15.00.00;0;Sera;7.12.00"));
         QCOMPARE(guardia ? guardia->result() : int(QDialog::Accepted), int(QDialog::Accepted));
     }
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(m.w->isVisible());
         QCOMPARE(m.uscita->text(), QStringLiteral("16.00.00"));
         QCOMPARE(a.LeggiArchivio(), Righe);
-        QCOMPARE(QString::fromStdString(Stato().Archivio[1]), Righe[1]);
+        QCOMPARE(QString::fromUtf8(Stato().Archivio[1]), Righe[1]);
         Stato().ImpostaGuastoScrittura(nullptr);
         delete m.w;
     }

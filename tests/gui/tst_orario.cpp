@@ -298,7 +298,7 @@ private slots:
         QVERIFY(!Finestra("Orario"));
         QVERIFY(Finestra("Menu"));
         // The table holds the new day last, so the next insert proposes the day after it.
-        QCOMPARE(QString::fromStdString(Stato().Archivio.back()), QStringLiteral("6/3/2008;0;0;0;Riposo;0"));
+        QCOMPARE(QString::fromUtf8(Stato().Archivio.back()), QStringLiteral("6/3/2008;0;0;0;Riposo;0"));
     }
 
     void servizio_vuoto_o_non_registrabile() {
