@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
         for (const auto& riga : s.RigheAnno) {
             const int indice = tempix::IndiceRiga(riga);
             FUZZ_CHECK(indice >= 0 && static_cast<std::size_t>(indice) < s.Archivio.size());
-            FUZZ_CHECK(riga == s.Archivio[static_cast<std::size_t>(indice)] + ";" + std::to_string(indice));
+            FUZZ_CHECK(riga == std::string(s.Archivio[static_cast<std::size_t>(indice)]) + ";" + std::to_string(indice));
         }
         s.CalcolaContatoriAnno();
         s.DiffAnno(anno);
@@ -66,8 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
         FUZZ_CHECK(ultimo >= 1 && ultimo <= 12);
     }
 
+    // Every line read in, whichever way it was read, passes the full check with the same date.
+    for (std::size_t i = 0; i < s.Archivio.size(); ++i)
+        FUZZ_CHECK(tempix::ChiaveRiga(s.Archivio[i]) == s.Archivio.Chiave(i) && s.Archivio.Chiave(i) >= 0);
+
     const std::size_t valide = s.Archivio.size();
-    std::vector<std::string> archivio = s.Archivio;
+    std::vector<std::string> archivio = s.Archivio.Righe();
     std::sort(archivio.begin(), archivio.end());
     const auto danneggiate = Grezze(s);
 
@@ -79,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     tempix::StatoArchivio dopo(cartella);
     FUZZ_CHECK(dopo.CaricaArchivio());
     FUZZ_CHECK(dopo.Archivio.size() == valide);
-    std::vector<std::string> archivioDopo = dopo.Archivio;
+    std::vector<std::string> archivioDopo = dopo.Archivio.Righe();
     std::sort(archivioDopo.begin(), archivioDopo.end());
     FUZZ_CHECK(archivioDopo == archivio);
     FUZZ_CHECK(Grezze(dopo) == danneggiate);
