@@ -172,7 +172,7 @@ template <typename F> void PerOgniRiga(std::string_view testo, F&& fare) {
     }
 }
 
-// The UTF-8 text of a file line when it is a valid archive line.
+// True when every byte is ASCII, so the line reads the same in both encodings.
 bool SoloAscii(std::string_view byte) {
     std::size_t i = 0;
     std::uint64_t alti = 0;
@@ -186,22 +186,13 @@ bool SoloAscii(std::string_view byte) {
     return (alti & 0x8080808080808080ULL) == 0;
 }
 
-// The UTF-8 text of a file line when it is a valid archive line. A NUL or
-// any other control byte fails the field checks, so it never gets in.
-// `destinazione` is an existing string when there is one, so a re-read
-// reuses the memory of the lines it replaces.
-bool RigaDaFile(std::string_view byte, std::string& destinazione) {
-    if (SoloAscii(byte)) {
-        if (!RigaValida(byte))
-            return false;
-        destinazione.assign(byte);
-        return true;
-    }
-    auto testo = Cp1252ToUtf8(byte);
-    if (!testo || !RigaValida(*testo))
-        return false;
-    destinazione = std::move(*testo);
-    return true;
+// True when a line of the file (Windows-1252) is a valid archive line. A NUL
+// or any other control byte fails the field checks, so it never gets in.
+bool RigaFileValida(std::string_view byte) {
+    if (SoloAscii(byte))
+        return RigaValida(byte);
+    const auto testo = Cp1252ToUtf8(byte);
+    return testo && RigaValida(*testo);
 }
 
 bool Cifra(char c) {
@@ -643,9 +634,8 @@ bool StatoArchivio::ArchivioPresente() const {
     if (!LeggiFile(PercorsoArchivio(), contenuto, assente) || assente)
         return false;
     bool trovata = false;
-    std::string riga;
     PerOgniRiga(contenuto, [&](std::string_view byte, std::size_t) {
-        trovata = RigaDaFile(byte, riga);
+        trovata = RigaFileValida(byte);
         return !trovata;
     });
     return trovata;
