@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <future>
 #include <memory>
 
 namespace tempix {
@@ -26,8 +27,8 @@ bool bloccato = false;
 // could otherwise overwrite the first one's changes with its older tables.
 std::unique_ptr<QLockFile> bloccoCopia;
 
-bool PrendiBloccoCopia() {
-    const QString cartella = QString::fromStdString(Stato().Cartella());
+bool PrendiBloccoCopia(const StatoArchivio& stato) {
+    const QString cartella = QString::fromStdString(stato.Cartella());
     const QString percorso = cartella + QStringLiteral("tempix.lock");
     if (bloccoCopia && bloccoCopia->fileName() == percorso && bloccoCopia->isLocked())
         return true;
@@ -45,6 +46,22 @@ bool PrendiBloccoCopia() {
     }
     bloccoCopia = std::move(blocco);
     return true;
+}
+
+// What the start-up learns away from the windows: whether the data folder is
+// ours and, only then, what the archive holds.
+struct Preparazione {
+    bool altraCopia = false;
+    EsitoAvvio esito;
+};
+
+Preparazione PrendiCartellaELeggi(StatoArchivio& stato) {
+    Preparazione p;
+    if (!PrendiBloccoCopia(stato))
+        p.altraCopia = true;
+    else
+        p.esito = stato.PreparaAvvio();
+    return p;
 }
 
 const QString Titolo = QStringLiteral("Tempix timbratura");
@@ -77,6 +94,12 @@ QString TestoRigheDanneggiate(const std::vector<std::size_t>& righe) {
 }
 
 bool AvviaProgramma() {
+    // The lock and the archive read (disk work) go on beside the building of
+    // the main window (fonts, style), which waits for them only to be filled.
+    // Until then nothing on this side touches the archive state.
+    StatoArchivio& stato = Stato();
+    auto preparazione = std::async(std::launch::async, PrendiCartellaELeggi, std::ref(stato));
+
     // Qt's own texts (context menus, standard buttons) in Italian when the translation is installed.
     static bool tradotto = false;
     if (!tradotto) {
@@ -98,7 +121,10 @@ bool AvviaProgramma() {
             QCoreApplication::installTranslator(traduzione);
     }
 
-    if (!PrendiBloccoCopia()) {
+    auto* menu = new Menu(Menu::SenzaDati{});
+    const Preparazione pronta = preparazione.get();
+    if (pronta.altraCopia) {
+        delete menu;
         Messaggio(nullptr,
                   QStringLiteral("Tempix timbratura è già aperto.\r\n"
                                  "Usa la finestra già aperta: una seconda copia del programma\r\n"
@@ -107,10 +133,9 @@ bool AvviaProgramma() {
         return false;
     }
 
-    const EsitoAvvio esito = Stato().PreparaAvvio();
+    const EsitoAvvio& esito = pronta.esito;
     bloccato = !esito.leggibile;
-
-    auto* menu = new Menu;
+    menu->Carica(esito.presente);
     if (!esito.leggibile) {
         Messaggio(nullptr,
                   QStringLiteral("Impossibile leggere l'archivio dei dati:\r\n%1\r\n"

@@ -54,7 +54,11 @@ QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo) {
 
 } // namespace
 
-Menu::Menu(QWidget* parent) : QWidget(parent) {
+Menu::Menu(QWidget* parent) : Menu(SenzaDati{}, parent) {
+    Carica();
+}
+
+Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Menu"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(Titolo);
@@ -154,17 +158,18 @@ Menu::Menu(QWidget* parent) : QWidget(parent) {
     connect(cmdInserisci_, &QPushButton::clicked, this, &Menu::cmdInserisci_Click);
     connect(cmdGuida_, &QPushButton::clicked, this, &Menu::cmdGuida_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
-
-    Carica();
 }
 
 void Menu::Carica() {
+    Carica(Stato().ArchivioPresente());
+}
+
+void Menu::Carica(bool presente) {
     lblInfo_->setText(QStringLiteral("Versione %1.%2.%3 - Realizzato da %4")
                           .arg(VersioneMaggiore)
                           .arg(VersioneMinore)
                           .arg(Revisione)
                           .arg(QString::fromLatin1(Autori)));
-    const bool presente = Stato().ArchivioPresente();
     for (QPushButton* b : {cmdMese_, cmdAnno_, cmdAnni_, cmdRicerca_})
         b->setEnabled(presente);
     cboAnno_->clear();

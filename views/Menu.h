@@ -13,10 +13,17 @@ class Menu : public QWidget {
     Q_OBJECT
 public:
     explicit Menu(QWidget* parent = nullptr);
+    // The window without its data, for the start-up, which reads the archive
+    // while the window is being built; Carica() fills it afterwards.
+    struct SenzaDati {};
+    explicit Menu(SenzaDati, QWidget* parent = nullptr);
 
     // Runs on every opening: the information line and the selectors, or the
     // view buttons disabled while the archive is absent.
     void Carica();
+    // The same for a caller that has just read the archive and so knows
+    // whether it holds a valid line (spares reading the file again).
+    void Carica(bool presente);
     // Disables the four view buttons (used by the start-up for an absent archive).
     void DisattivaViste();
 

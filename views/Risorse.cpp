@@ -1,6 +1,9 @@
 #include "views/Risorse.h"
 
+#include "views/PixelProgramma.h"
+
 #include <QFile>
+#include <QImage>
 
 // The resources live in a static library, so they must be registered by hand
 // before the first use; this has to happen outside any namespace.
@@ -13,34 +16,42 @@ static void RegistraRisorse() {
 }
 
 namespace tempix {
+namespace {
+
+// Window icons stop here; larger ones come from the icon theme through the desktop launcher.
+constexpr int LatoMassimoIcona = 64;
+
+QPixmap Disegno(const PixelImmagine& p) {
+    return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(p.pixel), p.lato, p.lato, QImage::Format_ARGB32));
+}
+
+} // namespace
 
 QIcon IconaProgramma() {
-    // Made once and shared: every window takes it, and the files are decoded
-    // only when a size is really asked for. Larger sizes come from the icon
-    // theme through the desktop launcher.
+    // Made once and shared: every window takes it.
     static const QIcon icona = [] {
-        RegistraRisorse();
         QIcon i;
-        for (int lato : {16, 22, 24, 32, 48, 64})
-            i.addFile(QStringLiteral(":/tempix/tempix-%1.png").arg(lato), QSize(lato, lato));
+        for (const PixelImmagine& p : PixelProgramma())
+            if (p.lato <= LatoMassimoIcona)
+                i.addPixmap(Disegno(p));
         return i;
     }();
     return icona;
 }
 
 QPixmap ImmagineProgramma(int lato, qreal scala) {
-    RegistraRisorse();
     // The smallest drawn size that covers the screen's pixels, so a HiDPI
     // screen gets a sharp picture instead of a stretched one.
     const int pixel = qRound(lato * scala);
-    int scelto = 256;
-    for (int disegnato : {16, 22, 24, 32, 48, 64, 128, 256})
-        if (disegnato >= pixel) {
-            scelto = disegnato;
+    const std::span<const PixelImmagine> disegni = PixelProgramma();
+    const PixelImmagine* scelto = &disegni.back();
+    for (const PixelImmagine& p : disegni)
+        if (p.lato >= pixel) {
+            scelto = &p;
             break;
         }
-    QPixmap immagine(QStringLiteral(":/tempix/tempix-%1.png").arg(scelto));
-    if (scelto != pixel)
+    QPixmap immagine = Disegno(*scelto);
+    if (scelto->lato != pixel)
         immagine = immagine.scaled(pixel, pixel, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     immagine.setDevicePixelRatio(scala);
     return immagine;
