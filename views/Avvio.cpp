@@ -121,10 +121,10 @@ bool AvviaProgramma() {
             QCoreApplication::installTranslator(traduzione);
     }
 
-    auto* menu = new Menu(Menu::SenzaDati{});
+    auto menu = std::make_unique<Menu>(Menu::SenzaDati{});
     const Preparazione pronta = preparazione.get();
     if (pronta.altraCopia) {
-        delete menu;
+        menu.reset();
         Messaggio(nullptr,
                   QStringLiteral("Tempix timbratura è già aperto.\r\n"
                                  "Usa la finestra già aperta: una seconda copia del programma\r\n"
@@ -154,8 +154,10 @@ bool AvviaProgramma() {
                                  "usufruire delle funzioni del programma."),
                   Titolo, QMessageBox::Information);
     }
-    menu->show();
-    menu->activateWindow();
+    // From here on the window looks after itself (it deletes itself when closed).
+    Menu* finestra = menu.release();
+    finestra->show();
+    finestra->activateWindow();
     return true;
 }
 
