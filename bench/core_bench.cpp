@@ -62,8 +62,12 @@ void ScritturaSemplice(benchmark::State& state) {
         ScriviFile(percorso, file);
 }
 
+// The archive as the program leaves it: its index is current (the read
+// before the loop makes it, as the program's own saves do).
 void CaricaArchivio(benchmark::State& state) {
     StatoArchivio stato(cartella);
+    if (!stato.CaricaArchivio())
+        std::abort();
     for (auto _ : state) {
         if (!stato.CaricaArchivio())
             std::abort();
@@ -71,6 +75,19 @@ void CaricaArchivio(benchmark::State& state) {
         benchmark::DoNotOptimize(stato.ElencoAnni.data());
     }
     state.counters["righe"] = static_cast<double>(stato.Archivio.size());
+}
+
+// The same read when the index cannot be used (the archive was changed by
+// another program, or comes from an earlier installation): every line checked.
+void CaricaArchivioControllando(benchmark::State& state) {
+    StatoArchivio stato(cartella);
+    stato.UsaIndice(false);
+    for (auto _ : state) {
+        if (!stato.CaricaArchivio())
+            std::abort();
+        stato.CaricaAnni();
+        benchmark::DoNotOptimize(stato.ElencoAnni.data());
+    }
 }
 
 void SalvaArchivio(benchmark::State& state) {
@@ -113,6 +130,7 @@ void VistaAnni(benchmark::State& state) {
 BENCHMARK(LetturaSemplice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LetturaRighe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CaricaArchivio)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CaricaArchivioControllando)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScritturaSemplice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SalvaArchivio)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VistaMese)->Unit(benchmark::kMicrosecond);
@@ -178,6 +196,11 @@ int main(int argc, char** argv) {
     std::printf("\nArchivio generato: %zu byte\n", file.size());
     rapporto("CaricaArchivio+CaricaAnni / lettura byte", "CaricaArchivio", "LetturaSemplice", 3.0);
     rapporto("CaricaArchivio+CaricaAnni / lettura righe", "CaricaArchivio", "LetturaRighe", 3.0);
+    // Without the index (first read after a change by another program): shown, no target.
+    if (presente("CaricaArchivioControllando", "LetturaSemplice"))
+        std::printf("%-40s %8.2fx (CPU %6.2fx)  senza indice, ogni riga controllata\n", "  idem senza indice / lettura byte",
+                    t["CaricaArchivioControllando"] / t["LetturaSemplice"],
+                    c["CaricaArchivioControllando"] / c["LetturaSemplice"]);
     rapporto("SalvaArchivio / scrittura con fsync", "SalvaArchivio", "ScritturaSemplice", 2.0);
     durata("vista mese", "VistaMese", 1.0);
     durata("vista pluriennale", "VistaAnni", 5.0);

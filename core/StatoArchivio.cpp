@@ -2,6 +2,7 @@
 
 #include "core/Cp1252.h"
 #include "core/Elenchi.h"
+#include "core/IndiceArchivio.h"
 #include "core/Ore.h"
 #include "core/Percorsi.h"
 #include "core/Riga.h"
@@ -250,6 +251,7 @@ Esito StatoArchivio::CaricaArchivio() {
     bool assente = false;
     const Esito letto = LeggiBlocco(PercorsoArchivio(), blocco, assente);
     RigheDanneggiate.clear();
+    lettoDaIndice_ = false;
     if (!letto) {
         Archivio.clear();
         // Never an empty archive in its place: a later save would overwrite the real one.
@@ -260,49 +262,79 @@ Esito StatoArchivio::CaricaArchivio() {
     // The lines point into the bytes read; only lines with letters beyond
     // ASCII get a UTF-8 copy, appended after the file's bytes.
     const std::size_t dimensione = blocco.usati;
+    std::optional<Indice> indice;
+    if (usaIndice_ && !assente)
+        indice = LeggiIndice(PercorsoIndice(), std::string_view(blocco.dati.get(), dimensione));
     Archivio.AdottaTesto(std::move(blocco.dati), dimensione, blocco.capacita);
-    Archivio.reserve(dimensione / 40 + 16);
     std::string utf8;
-    auto convertita = [&](std::string_view byte, int chiave) {
+    auto convertita = [&](std::size_t inizio, std::size_t lunghezza, int chiave) {
         utf8.clear();
-        AccodaUtf8(utf8, byte);
+        AccodaUtf8(utf8, std::string_view(Archivio.Testo() + inizio, lunghezza));
         Archivio.AggiungiDalTesto(Archivio.AccodaTesto(utf8), utf8.size(), chiave, false);
     };
+    if (indice) {
+        // The index describes these very bytes: its lines were checked when it was made.
+        Archivio.reserve(indice->righe);
+        for (std::size_t i = 0; i < indice->righe; ++i) {
+            const VoceIndice& v = indice->voci[i];
+            const std::size_t lunghezza = v.lunghezza & ~kNonAscii;
+            if (v.chiave < 0)
+                RigheDanneggiate.push_back({i + 1, std::string(Archivio.Testo() + v.inizio, lunghezza)});
+            else if (v.lunghezza & kNonAscii)
+                convertita(v.inizio, lunghezza, v.chiave);
+            else
+                Archivio.AggiungiDalTesto(v.inizio, lunghezza, v.chiave, true);
+        }
+        lettoDaIndice_ = true;
+        return Esito::Riuscito();
+    }
+
+    Archivio.reserve(dimensione / 40 + 16);
+    std::vector<VoceIndice> voci; // every line, damaged ones too: their number is their place
+    voci.reserve(dimensione / 40 + 16);
+    bool indicizzabile = true;
     std::size_t pos = 0;
-    std::size_t numero = 0;
     while (pos < dimensione) {
-        ++numero;
-        const char* testo = Archivio.Testo();
-        const std::string_view resto(testo + pos, dimensione - pos);
+        const std::string_view resto(Archivio.Testo() + pos, dimensione - pos);
+        const std::size_t inizio = pos;
         RigaFile letta;
         if (LeggiRigaFile(resto, letta)) {
             if (letta.cp1252)
-                convertita(resto.substr(0, letta.lunghezza), letta.chiave);
+                convertita(inizio, letta.lunghezza, letta.chiave);
             else
-                Archivio.AggiungiDalTesto(pos, letta.lunghezza, letta.chiave, true);
+                Archivio.AggiungiDalTesto(inizio, letta.lunghezza, letta.chiave, true);
+            voci.push_back({inizio, static_cast<std::uint32_t>(letta.lunghezza) | (letta.cp1252 ? kNonAscii : 0U),
+                            letta.chiave});
             pos += letta.avanti;
             continue;
         }
         // Any other line: split at LF, without its CR, checked in full.
         const auto* lf = static_cast<const char*>(std::memchr(resto.data(), '\n', resto.size()));
         std::string_view riga = lf ? resto.substr(0, static_cast<std::size_t>(lf - resto.data())) : resto;
-        const std::size_t inizio = pos;
         pos += lf ? riga.size() + 1 : riga.size();
         if (!riga.empty() && riga.back() == '\r')
             riga.remove_suffix(1);
-        if (SoloAscii(riga)) {
-            if (const int chiave = ChiaveRiga(riga); chiave >= 0) {
+        int chiave = -1;
+        const bool ascii = SoloAscii(riga);
+        if (ascii) {
+            chiave = ChiaveRiga(riga);
+            if (chiave >= 0)
                 Archivio.AggiungiDalTesto(inizio, riga.size(), chiave, true);
-                continue;
-            }
         } else if (const auto utf8Riga = Cp1252ToUtf8(riga)) {
-            if (const int chiave = ChiaveRiga(*utf8Riga); chiave >= 0) {
+            chiave = ChiaveRiga(*utf8Riga);
+            if (chiave >= 0)
                 Archivio.AggiungiDalTesto(Archivio.AccodaTesto(*utf8Riga), utf8Riga->size(), chiave, false);
-                continue;
-            }
         }
-        RigheDanneggiate.push_back({numero, std::string(riga)});
+        if (chiave < 0)
+            RigheDanneggiate.push_back({voci.size() + 1, std::string(riga)});
+        // A line too long for the index leaves the archive without one.
+        indicizzabile = indicizzabile && riga.size() < kNonAscii;
+        voci.push_back({inizio, static_cast<std::uint32_t>(riga.size()) | (ascii ? 0U : kNonAscii), chiave});
     }
+    // The next read of these same bytes can skip the checks. Only a shortcut:
+    // a folder that cannot take it (read-only, full) changes nothing.
+    if (usaIndice_ && !assente && indicizzabile)
+        ScriviIndice(PercorsoIndice(), std::string_view(Archivio.Testo(), dimensione), voci);
     return Esito::Riuscito();
 }
 
@@ -355,9 +387,20 @@ Esito StatoArchivio::SalvaArchivio() {
         scrivi[1] = '\n';
         scrivi += 2;
     };
+    // What the index of the new file will say of each line.
+    std::vector<VoceIndice> voci;
+    voci.reserve(Archivio.size() + RigheDanneggiate.size());
+    auto registra = [&](const char* inizio, int chiave, bool ascii) {
+        const auto lunghezza = static_cast<std::size_t>(scrivi - inizio);
+        voci.push_back({static_cast<std::uint64_t>(inizio - buffer.get()),
+                        static_cast<std::uint32_t>(lunghezza) | (ascii ? 0U : kNonAscii), chiave});
+        return lunghezza < kNonAscii;
+    };
+    bool indicizzabile = true;
     for (std::size_t k = 0; k < Archivio.size(); ++k) {
         const std::size_t i = ordine.empty() ? k : ordine[k];
         const std::string_view riga = Archivio[i];
+        const char* inizio = scrivi;
         if (Archivio.Ascii(i)) {
             std::memcpy(scrivi, riga.data(), riga.size());
             scrivi += riga.size();
@@ -367,17 +410,22 @@ Esito StatoArchivio::SalvaArchivio() {
         if (!scrivi)
             return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) +
                                   " contiene caratteri che l'archivio non può registrare.");
+        indicizzabile &= registra(inizio, Archivio.Chiave(i), Archivio.Ascii(i));
         accapo();
     }
     // Damaged lines go back verbatim after the valid ones, so nothing the user wrote is lost.
     for (const auto& danneggiata : RigheDanneggiate) {
+        const char* inizio = scrivi;
         std::memcpy(scrivi, danneggiata.byte.data(), danneggiata.byte.size());
         scrivi += danneggiata.byte.size();
+        indicizzabile &= registra(inizio, -1, SoloAscii(danneggiata.byte));
         accapo();
     }
     const std::string_view contenuto(buffer.get(), static_cast<std::size_t>(scrivi - buffer.get()));
     if (Esito scritto = RiscriviArchivio(contenuto); !scritto)
         return scritto;
+    if (usaIndice_ && indicizzabile)
+        ScriviIndice(PercorsoIndice(), contenuto, voci);
     for (std::size_t j = 0; j < RigheDanneggiate.size(); ++j)
         RigheDanneggiate[j].numero = Archivio.size() + j + 1;
     return Esito::Riuscito();
@@ -414,6 +462,10 @@ void StatoArchivio::ConservaCopia() const {
 
 std::string StatoArchivio::PercorsoCopia() const { return PercorsoArchivio() + ".bak"; }
 
+std::string StatoArchivio::PercorsoIndice() const {
+    return cartella_ + "tempix.idx";
+}
+
 void StatoArchivio::RimuoviTemporaneiRimasti() const {
     // A rewrite cut short (power loss, a killed program) leaves its temporary
     // file behind, as large as the archive; only one copy of the program
@@ -421,7 +473,8 @@ void StatoArchivio::RimuoviTemporaneiRimasti() const {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(cartella_, ec), fine; !ec && it != fine; it.increment(ec)) {
         const std::string nome = it->path().filename().string();
-        for (const std::string_view prefisso : {"tempix.txt.tmp-", "tempix.txt.bak.tmp-", "orepre.txt.tmp-"}) {
+        for (const std::string_view prefisso :
+             {"tempix.txt.tmp-", "tempix.txt.bak.tmp-", "orepre.txt.tmp-", "tempix.idx.tmp-"}) {
             if (nome.size() == prefisso.size() + 6 && nome.starts_with(prefisso)) {
                 std::error_code ignorato;
                 std::filesystem::remove(it->path(), ignorato);

@@ -47,6 +47,9 @@ public:
     // Before each rewrite the previous archive is kept here, one generation,
     // so a day deleted by mistake can be recovered by hand.
     std::string PercorsoCopia() const; // PercorsoArchivio() + ".bak"
+    // Where each line of the archive starts and what it holds, so a later
+    // read need not check every line again: Cartella() + "tempix.idx".
+    std::string PercorsoIndice() const;
 
     // Shared tables, UTF-8 in memory.
     TabellaRighe Archivio;              // the valid lines of the file
@@ -108,6 +111,10 @@ public:
     // Tests make a rewrite fail at one step: the function is asked before each
     // step and a true answer makes that step fail. Empty = no failures.
     void ImpostaGuastoScrittura(std::function<bool(FaseScrittura)> guasto);
+    // Tests and benchmarks: whether CaricaArchivio may take the index, and
+    // whether the last read did.
+    void UsaIndice(bool usa) { usaIndice_ = usa; }
+    bool LettoDaIndice() const { return lettoDaIndice_; }
 
 private:
     Esito RiscriviFile(const std::string& percorso, std::string_view contenuto) const;
@@ -117,6 +124,8 @@ private:
 
     std::string cartella_;
     bool illeggibile_ = false;
+    bool usaIndice_ = true;
+    bool lettoDaIndice_ = false;
     std::function<bool(FaseScrittura)> guasto_;
 };
 

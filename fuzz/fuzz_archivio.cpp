@@ -87,6 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     std::sort(archivioDopo.begin(), archivioDopo.end());
     FUZZ_CHECK(archivioDopo == archivio);
     FUZZ_CHECK(Grezze(dopo) == danneggiate);
+    // The save left an index of the new file, and reading through it gives
+    // the very tables a read that checks every line gives.
+    FUZZ_CHECK(dopo.LettoDaIndice());
+    tempix::StatoArchivio controllo(cartella);
+    controllo.UsaIndice(false);
+    FUZZ_CHECK(controllo.CaricaArchivio());
+    FUZZ_CHECK(controllo.Archivio.Righe() == dopo.Archivio.Righe() && Grezze(controllo) == danneggiate);
+    for (std::size_t i = 0; i < dopo.Archivio.size(); ++i)
+        FUZZ_CHECK(controllo.Archivio.Chiave(i) == dopo.Archivio.Chiave(i) &&
+                   controllo.Archivio.Ascii(i) == dopo.Archivio.Ascii(i));
 
     // A second rewrite changes nothing.
     FUZZ_CHECK(dopo.SalvaArchivio());

@@ -1,5 +1,6 @@
 #include "core/StatoArchivio.h"
 
+#include "ArchivioMisto.h"
 #include "CartellaProva.h"
 #include "core/Cp1252.h"
 #include "core/Elenchi.h"
@@ -8,7 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,10 +162,10 @@ TEST_F(Archivio, UnaScritturaFallitaLasciaIlVecchioFile) {
         EXPECT_FALSE(stato.AccodaRiga("7/3/2008;0;0;0;Ferie;0").ok);
         stato.ImpostaGuastoScrittura(nullptr);
         EXPECT_EQ(File(), vecchio) << static_cast<int>(fase);
-        // No temporary file is left behind (the backup of the old archive may be there).
+        // No temporary file is left behind (the backup and the index of the old archive may be there).
         for (const auto& voce : std::filesystem::directory_iterator(dir.Percorso())) {
             const std::string nome = voce.path().filename().string();
-            EXPECT_TRUE(nome == "tempix.txt" || nome == "tempix.txt.bak") << nome;
+            EXPECT_TRUE(nome == "tempix.txt" || nome == "tempix.txt.bak" || nome == "tempix.idx") << nome;
         }
     }
 }
@@ -469,27 +469,7 @@ TEST(EsisteFile, ConCaratteriJolly) {
 // lines in Archivio (UTF-8), the others among the damaged ones with their
 // numbers. Many lines need converting, so the text grows while it is read.
 TEST_F(Archivio, OgniRigaDoveLaVerificaCompletaLaMette) {
-    const std::vector<std::string> modelli = {
-        "5/3/2008;7.00.00;14.12.00;0;Mattina;7.12.00", "29/2/2008;0;0;0;Riposo;0",
-        "4/3/2008;8.00.00;12.00.00;0;Citt\xe0;7.12.00", "1/1/2008;0;0;0;\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80;0",
-        "30/2/2008;0;0;0;Riposo;0", "5/3/2008;7.00.00;14.12.00;0;Matt\x81ina;7.12.00", "", "5/3/2008;0;0;0;a;b;0"};
-    std::mt19937 caso(7);
-    std::string file;
-    std::vector<std::string> valide;
-    std::vector<std::pair<std::size_t, std::string>> danneggiate;
-    for (std::size_t numero = 1; numero <= 6000; ++numero) {
-        std::string riga = modelli[caso() % modelli.size()];
-        if (caso() % 4 == 0 && !riga.empty())
-            riga[caso() % riga.size()] = "0/.;x\xe8"[caso() % 6];
-        file += riga + (caso() % 3 == 0 ? "\n" : "\r\n");
-        const auto utf8 = Cp1252ToUtf8(riga);
-        if (utf8 && ChiaveRiga(*utf8) >= 0)
-            valide.push_back(*utf8);
-        else
-            danneggiate.emplace_back(numero, riga);
-    }
-    file += modelli[0]; // a last line without its line end
-    valide.push_back(modelli[0]);
+    const auto [file, valide, danneggiate] = prova::CreaArchivioMisto(7);
     Scrivi(file);
     ASSERT_TRUE(stato.CaricaArchivio());
     EXPECT_EQ(stato.Archivio.Righe(), valide);

@@ -124,7 +124,8 @@ bool AttendiPronto(int pronto) {
 std::vector<std::string> AltriFile(const fs::path& cartella) {
     std::vector<std::string> altri;
     for (const auto& voce : fs::directory_iterator(cartella))
-        if (voce.path().filename() != "tempix.txt" && voce.path().filename() != "tempix.txt.bak")
+        if (voce.path().filename() != "tempix.txt" && voce.path().filename() != "tempix.txt.bak" &&
+            voce.path().filename() != "tempix.idx")
             altri.push_back(voce.path().filename().string());
     return altri;
 }
@@ -166,6 +167,12 @@ TEST(SalvataggioSigkill, OgniInterruzioneLasciaIlVecchioOIlNuovoArchivio) {
         ASSERT_TRUE(ora == a || ora == b) << "archive mixed or cut after kill " << k << ": " << ora.size() << " bytes";
         ++uguali[ora == a ? 0 : 1];
         massimoAltri = std::max(massimoAltri, AltriFile(c.percorso).size());
+        // Whatever index the kill left (old, new or half written) gives the
+        // tables of the archive that is there.
+        tempix::StatoArchivio conIndice(c.percorso.string()), senza(c.percorso.string());
+        senza.UsaIndice(false);
+        ASSERT_TRUE(conIndice.CaricaArchivio() && senza.CaricaArchivio());
+        ASSERT_EQ(conIndice.Archivio, senza.Archivio) << "kill " << k;
     }
     // Both contents were met: the kills really fell between and inside rewrites.
     EXPECT_GT(uguali[0], 0);

@@ -1,0 +1,148 @@
+#include "core/IndiceArchivio.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tempix {
+namespace {
+
+constexpr std::uint64_t P1 = 0x9E3779B185EBCA87ULL;
+constexpr std::uint64_t P2 = 0xC2B2AE3D27D4EB4FULL;
+
+// The version of the line checks is part of the signature: an index made by
+// a program that judged lines otherwise is not used.
+constexpr char kFirma[8] = {'T', 'P', 'X', 'I', 'D', 'X', '1', std::endian::native == std::endian::little ? 'L' : 'B'};
+
+static_assert(sizeof(VoceIndice) == 16, "the records are written as they are in memory");
+
+struct Testata {
+    char firma[8];
+    std::uint64_t dimensione;   // bytes of the archive
+    std::uint64_t impronta;     // ImprontaByte of the archive
+    std::uint64_t righe;        // lines that follow
+    std::uint64_t improntaVoci; // ImprontaByte of the lines' records
+};
+
+std::uint64_t Parola(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+}
+
+std::uint64_t Mescola(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= P2;
+    h ^= h >> 29;
+    h *= P1;
+    return h ^ (h >> 32);
+}
+
+bool LeggiTutto(int fd, void* dove, std::size_t quanto) {
+    auto* p = static_cast<char*>(dove);
+    while (quanto > 0) {
+        const ssize_t n = read(fd, p, quanto);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        quanto -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ScriviTutto(int fd, const void* da, std::size_t quanto) {
+    const auto* p = static_cast<const char*>(da);
+    while (quanto > 0) {
+        const ssize_t n = write(fd, p, quanto);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        quanto -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::uint64_t ImprontaByte(std::string_view byte) {
+    // Four independent lanes, so the multiplications overlap; the words of
+    // a lane are chained through a rotation, so their order counts.
+    const char* p = byte.data();
+    const std::size_t n = byte.size();
+    std::uint64_t h[4] = {P1, P2, ~P1, ~P2};
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k)
+            h[k] = std::rotl(h[k] + Parola(p + i + 8 * k) * P2, 31);
+    std::uint64_t r = n * P1;
+    for (int k = 0; k < 4; ++k)
+        r = std::rotl(r ^ Mescola(h[k]), 27) * P1;
+    for (; i + 8 <= n; i += 8)
+        r = std::rotl(r ^ Parola(p + i) * P2, 27) * P1;
+    for (; i < n; ++i)
+        r = std::rotl(r ^ static_cast<unsigned char>(p[i]) * P1, 11) * P2;
+    return Mescola(r);
+}
+
+std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view archivio) {
+    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    Testata t{};
+    Indice indice;
+    const bool letto = [&] {
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !LeggiTutto(fd, &t, sizeof t))
+            return false;
+        // The cheap checks first: signature, size of the archive and of this file.
+        if (std::memcmp(t.firma, kFirma, sizeof kFirma) != 0 || t.dimensione != archivio.size() ||
+            t.righe > archivio.size() + 1 ||
+            static_cast<std::uint64_t>(st.st_size) != sizeof t + t.righe * sizeof(VoceIndice))
+            return false;
+        indice.righe = static_cast<std::size_t>(t.righe);
+        indice.voci = std::make_unique_for_overwrite<VoceIndice[]>(indice.righe);
+        return LeggiTutto(fd, indice.voci.get(), indice.righe * sizeof(VoceIndice));
+    }();
+    close(fd);
+    if (!letto)
+        return std::nullopt;
+    const std::string_view record(reinterpret_cast<const char*>(indice.voci.get()), indice.righe * sizeof(VoceIndice));
+    if (ImprontaByte(record) != t.improntaVoci || ImprontaByte(archivio) != t.impronta)
+        return std::nullopt;
+    for (std::size_t i = 0; i < indice.righe; ++i) {
+        const VoceIndice& v = indice.voci[i];
+        if (v.inizio > archivio.size() || (v.lunghezza & ~kNonAscii) > archivio.size() - v.inizio)
+            return std::nullopt;
+    }
+    return indice;
+}
+
+bool ScriviIndice(const std::string& percorso, std::string_view archivio, const std::vector<VoceIndice>& voci) {
+    Testata t{};
+    std::memcpy(t.firma, kFirma, sizeof kFirma);
+    t.dimensione = archivio.size();
+    t.impronta = ImprontaByte(archivio);
+    t.righe = voci.size();
+    t.improntaVoci =
+        ImprontaByte(std::string_view(reinterpret_cast<const char*>(voci.data()), voci.size() * sizeof(VoceIndice)));
+    std::string temporaneo = percorso + ".tmp-XXXXXX";
+    const int fd = mkostemp(temporaneo.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool scritto = ScriviTutto(fd, &t, sizeof t) && ScriviTutto(fd, voci.data(), voci.size() * sizeof(VoceIndice));
+    if (close(fd) != 0 || !scritto || rename(temporaneo.c_str(), percorso.c_str()) != 0) {
+        unlink(temporaneo.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace tempix
