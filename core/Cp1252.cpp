@@ -81,6 +81,61 @@ std::optional<char32_t> NextUtf8(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
+namespace {
+
+// The UTF-8 bytes of 0x80-0xFF: the count, then up to three bytes.
+struct Utf8Alto {
+    unsigned char n;
+    char b[3];
+};
+
+constexpr std::array<Utf8Alto, 128> TabellaUtf8() {
+    std::array<Utf8Alto, 128> t{};
+    for (unsigned i = 0; i < 128; ++i) {
+        const char32_t cp = i < 32 ? kHigh[i] : char32_t{0x80 + i};
+        if (cp == 0)
+            t[i] = {0, {}};
+        else if (cp < 0x800)
+            t[i] = {2, {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0}};
+        else
+            t[i] = {3,
+                    {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (cp & 0x3F))}};
+    }
+    return t;
+}
+
+constexpr std::array<Utf8Alto, 128> kUtf8Alto = TabellaUtf8();
+
+} // namespace
+
+char* ScriviUtf8(std::string_view bytes, char* out) {
+    const char* p = bytes.data();
+    const char* const fine = p + bytes.size();
+    while (p < fine) {
+        // Eight ASCII bytes at a time.
+        std::uint64_t blocco;
+        if (fine - p >= 8 && (std::memcpy(&blocco, p, 8), (blocco & 0x8080808080808080ULL) == 0)) {
+            std::memcpy(out, p, 8);
+            out += 8;
+            p += 8;
+            continue;
+        }
+        const char c = *p++;
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *out++ = c;
+            continue;
+        }
+        const Utf8Alto& u = kUtf8Alto[b - 0x80];
+        if (u.n == 0)
+            return nullptr;
+        std::memcpy(out, u.b, 3);
+        out += u.n;
+    }
+    return out;
+}
+
 std::optional<std::string> Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);

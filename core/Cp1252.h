@@ -25,6 +25,11 @@ std::optional<std::string> Utf8ToCp1252(std::string_view text);
 // end of what was written, or nullptr when the text cannot be encoded.
 char* ScriviCp1252(std::string_view text, char* out);
 
+// Decodes Windows-1252 bytes into `out`, which has room for three bytes for
+// each one; returns the end of what was written, or nullptr when a byte is
+// undefined in the code page.
+char* ScriviUtf8(std::string_view bytes, char* out);
+
 // Encodes UTF-8 text, putting `fallback` for every character Windows-1252
 // cannot hold and for every byte that is not valid UTF-8.
 std::string Utf8ToCp1252Lossy(std::string_view text, char fallback = '?');

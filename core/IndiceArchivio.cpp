@@ -16,9 +16,9 @@ constexpr std::uint64_t P2 = 0xC2B2AE3D27D4EB4FULL;
 
 // The version of the line checks is part of the signature: an index made by
 // a program that judged lines otherwise is not used.
-constexpr char kFirma[8] = {'T', 'P', 'X', 'I', 'D', 'X', '1', std::endian::native == std::endian::little ? 'L' : 'B'};
+constexpr char kFirma[8] = {'T', 'P', 'X', 'I', 'D', 'X', '3', std::endian::native == std::endian::little ? 'L' : 'B'};
 
-static_assert(sizeof(VoceIndice) == 16, "the records are written as they are in memory");
+static_assert(sizeof(VoceIndice) == 8, "the records are written as they are in memory");
 
 struct Testata {
     char firma[8];
@@ -73,17 +73,19 @@ bool ScriviTutto(int fd, const void* da, std::size_t quanto) {
 } // namespace
 
 std::uint64_t ImprontaByte(std::string_view byte) {
-    // Four independent lanes, so the multiplications overlap; the words of
+    // Eight independent lanes, so the multiplications overlap; the words of
     // a lane are chained through a rotation, so their order counts.
     const char* p = byte.data();
     const std::size_t n = byte.size();
-    std::uint64_t h[4] = {P1, P2, ~P1, ~P2};
+    std::uint64_t h[8];
+    for (int k = 0; k < 8; ++k)
+        h[k] = P1 * static_cast<std::uint64_t>(k + 1);
     std::size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        for (int k = 0; k < 4; ++k)
+    for (; i + 64 <= n; i += 64)
+        for (int k = 0; k < 8; ++k)
             h[k] = std::rotl(h[k] + Parola(p + i + 8 * k) * P2, 31);
     std::uint64_t r = n * P1;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 8; ++k)
         r = std::rotl(r ^ Mescola(h[k]), 27) * P1;
     for (; i + 8 <= n; i += 8)
         r = std::rotl(r ^ Parola(p + i) * P2, 27) * P1;
@@ -117,11 +119,16 @@ std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view 
     const std::string_view record(reinterpret_cast<const char*>(indice.voci.get()), indice.righe * sizeof(VoceIndice));
     if (ImprontaByte(record) != t.improntaVoci || ImprontaByte(archivio) != t.impronta)
         return std::nullopt;
+    std::size_t pos = 0;
     for (std::size_t i = 0; i < indice.righe; ++i) {
         const VoceIndice& v = indice.voci[i];
-        if (v.inizio > archivio.size() || (v.lunghezza & ~kNonAscii) > archivio.size() - v.inizio)
+        const std::size_t riga = Lunghezza(v) + FineRiga(v);
+        if (FineRiga(v) > 2 || riga > archivio.size() - pos)
             return std::nullopt;
+        pos += riga;
     }
+    if (pos != archivio.size())
+        return std::nullopt;
     return indice;
 }
 
@@ -133,13 +140,20 @@ bool ScriviIndice(const std::string& percorso, std::string_view archivio, const 
     t.righe = voci.size();
     t.improntaVoci =
         ImprontaByte(std::string_view(reinterpret_cast<const char*>(voci.data()), voci.size() * sizeof(VoceIndice)));
-    std::string temporaneo = percorso + ".tmp-XXXXXX";
-    const int fd = mkostemp(temporaneo.data(), O_CLOEXEC);
+    // Written over the old index in place: no new file, no rename, so the
+    // folder does not change and the archive's own sync has no more to do.
+    // A reader never trusts a torn index: the digests tell.
+    const int fd = open(percorso.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return false;
-    const bool scritto = ScriviTutto(fd, &t, sizeof t) && ScriviTutto(fd, voci.data(), voci.size() * sizeof(VoceIndice));
-    if (close(fd) != 0 || !scritto || rename(temporaneo.c_str(), percorso.c_str()) != 0) {
-        unlink(temporaneo.c_str());
+    const std::size_t dimensione = sizeof t + voci.size() * sizeof(VoceIndice);
+    struct stat st {};
+    const bool scritto = ScriviTutto(fd, &t, sizeof t) &&
+                         ScriviTutto(fd, voci.data(), voci.size() * sizeof(VoceIndice)) && fstat(fd, &st) == 0 &&
+                         (static_cast<std::size_t>(st.st_size) == dimensione ||
+                          ftruncate(fd, static_cast<off_t>(dimensione)) == 0);
+    if (close(fd) != 0 || !scritto) {
+        unlink(percorso.c_str());
         return false;
     }
     return true;

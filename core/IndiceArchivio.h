@@ -14,14 +14,28 @@
 
 namespace tempix {
 
-// One line of the archive file, in file order.
+// One line of the archive file, in file order; each starts where the one
+// before it ends, line end included.
 struct VoceIndice {
-    std::uint64_t inizio;    // where the line starts in the file
-    std::uint32_t lunghezza; // its bytes without the line end; the top bit: bytes beyond ASCII
+    std::uint32_t lunghezza; // its bytes without the line end, the line end's bytes, bytes beyond ASCII
     std::int32_t chiave;     // its date as yyyymmdd; -1 for a damaged line
 };
 
 constexpr std::uint32_t kNonAscii = 0x80000000U;
+constexpr unsigned kBitFineRiga = 29;                                // 0, 1 (LF or a last CR) or 2 (CR LF) bytes
+constexpr std::uint32_t kMassimaLunghezza = (1U << kBitFineRiga) - 1; // longer lines leave the archive without index
+
+inline VoceIndice Voce(std::size_t lunghezza, std::size_t fineRiga, bool ascii, int chiave) {
+    return {static_cast<std::uint32_t>(lunghezza) | static_cast<std::uint32_t>(fineRiga) << kBitFineRiga |
+                (ascii ? 0U : kNonAscii),
+            chiave};
+}
+inline std::size_t Lunghezza(const VoceIndice& v) {
+    return v.lunghezza & kMassimaLunghezza;
+}
+inline std::size_t FineRiga(const VoceIndice& v) {
+    return (v.lunghezza >> kBitFineRiga) & 3U;
+}
 
 struct Indice {
     std::unique_ptr<VoceIndice[]> voci;
@@ -31,12 +45,13 @@ struct Indice {
 // A 64-bit digest of the bytes, to tell whether a file is the one the index describes.
 std::uint64_t ImprontaByte(std::string_view byte);
 
-// The index at `percorso` when it describes exactly `archivio` and every line
-// lies within it; nothing otherwise (absent, stale, damaged, another version).
+// The index at `percorso` when it describes exactly `archivio`, its lines
+// following each other to its very end; nothing otherwise (absent, stale,
+// damaged, another version).
 std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view archivio);
 
-// Writes the index of `archivio` through a temporary file renamed into place.
-// Not synced to disk: a lost or torn index is found out and ignored.
+// Writes the index of `archivio` over the old one. Not synced to disk: a
+// lost or torn index is found out and ignored.
 bool ScriviIndice(const std::string& percorso, std::string_view archivio, const std::vector<VoceIndice>& voci);
 
 } // namespace tempix

@@ -139,21 +139,6 @@ Esito LeggiBlocco(const std::string& percorso, Blocco& blocco, bool& assente) {
     return Esito::Riuscito();
 }
 
-// Appends Windows-1252 bytes as UTF-8, the ASCII runs in one go. The bytes
-// are known to be defined in the code page.
-void AccodaUtf8(std::string& out, std::string_view byte) {
-    std::size_t i = 0;
-    while (i < byte.size()) {
-        std::size_t j = i;
-        while (j < byte.size() && static_cast<unsigned char>(byte[j]) < 0x80)
-            ++j;
-        out.append(byte.data() + i, j - i);
-        if (j < byte.size())
-            AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(byte[j])).value_or(U'?'));
-        i = j + 1;
-    }
-}
-
 // Calls `fare` with each line of the file's bytes (without CR LF or LF) and
 // its 1-based number. A last line without a line end is a line too.
 template <typename F> void PerOgniRiga(std::string_view testo, F&& fare) {
@@ -268,22 +253,26 @@ Esito StatoArchivio::CaricaArchivio() {
     Archivio.AdottaTesto(std::move(blocco.dati), dimensione, blocco.capacita);
     std::string utf8;
     auto convertita = [&](std::size_t inizio, std::size_t lunghezza, int chiave) {
-        utf8.clear();
-        AccodaUtf8(utf8, std::string_view(Archivio.Testo() + inizio, lunghezza));
-        Archivio.AggiungiDalTesto(Archivio.AccodaTesto(utf8), utf8.size(), chiave, false);
+        // A Windows-1252 byte takes at most three bytes in UTF-8.
+        utf8.resize(lunghezza * 3);
+        const char* fine = ScriviUtf8(std::string_view(Archivio.Testo() + inizio, lunghezza), utf8.data());
+        const std::string_view testo(utf8.data(), fine ? static_cast<std::size_t>(fine - utf8.data()) : 0);
+        Archivio.AggiungiDalTesto(Archivio.AccodaTesto(testo), testo.size(), chiave, false);
     };
     if (indice) {
         // The index describes these very bytes: its lines were checked when it was made.
         Archivio.reserve(indice->righe);
+        std::size_t inizio = 0;
         for (std::size_t i = 0; i < indice->righe; ++i) {
             const VoceIndice& v = indice->voci[i];
-            const std::size_t lunghezza = v.lunghezza & ~kNonAscii;
+            const std::size_t lunghezza = Lunghezza(v);
             if (v.chiave < 0)
-                RigheDanneggiate.push_back({i + 1, std::string(Archivio.Testo() + v.inizio, lunghezza)});
+                RigheDanneggiate.push_back({i + 1, std::string(Archivio.Testo() + inizio, lunghezza)});
             else if (v.lunghezza & kNonAscii)
-                convertita(v.inizio, lunghezza, v.chiave);
+                convertita(inizio, lunghezza, v.chiave);
             else
-                Archivio.AggiungiDalTesto(v.inizio, lunghezza, v.chiave, true);
+                Archivio.AggiungiDalTesto(inizio, lunghezza, v.chiave, true);
+            inizio += lunghezza + FineRiga(v);
         }
         lettoDaIndice_ = true;
         return Esito::Riuscito();
@@ -303,8 +292,8 @@ Esito StatoArchivio::CaricaArchivio() {
                 convertita(inizio, letta.lunghezza, letta.chiave);
             else
                 Archivio.AggiungiDalTesto(inizio, letta.lunghezza, letta.chiave, true);
-            voci.push_back({inizio, static_cast<std::uint32_t>(letta.lunghezza) | (letta.cp1252 ? kNonAscii : 0U),
-                            letta.chiave});
+            indicizzabile = indicizzabile && letta.lunghezza <= kMassimaLunghezza;
+            voci.push_back(Voce(letta.lunghezza, letta.avanti - letta.lunghezza, !letta.cp1252, letta.chiave));
             pos += letta.avanti;
             continue;
         }
@@ -328,8 +317,8 @@ Esito StatoArchivio::CaricaArchivio() {
         if (chiave < 0)
             RigheDanneggiate.push_back({voci.size() + 1, std::string(riga)});
         // A line too long for the index leaves the archive without one.
-        indicizzabile = indicizzabile && riga.size() < kNonAscii;
-        voci.push_back({inizio, static_cast<std::uint32_t>(riga.size()) | (ascii ? 0U : kNonAscii), chiave});
+        indicizzabile = indicizzabile && riga.size() <= kMassimaLunghezza;
+        voci.push_back(Voce(riga.size(), pos - inizio - riga.size(), ascii, chiave));
     }
     // The next read of these same bytes can skip the checks. Only a shortcut:
     // a folder that cannot take it (read-only, full) changes nothing.
@@ -392,9 +381,8 @@ Esito StatoArchivio::SalvaArchivio() {
     voci.reserve(Archivio.size() + RigheDanneggiate.size());
     auto registra = [&](const char* inizio, int chiave, bool ascii) {
         const auto lunghezza = static_cast<std::size_t>(scrivi - inizio);
-        voci.push_back({static_cast<std::uint64_t>(inizio - buffer.get()),
-                        static_cast<std::uint32_t>(lunghezza) | (ascii ? 0U : kNonAscii), chiave});
-        return lunghezza < kNonAscii;
+        voci.push_back(Voce(lunghezza, 2, ascii, chiave));
+        return lunghezza <= kMassimaLunghezza;
     };
     bool indicizzabile = true;
     for (std::size_t k = 0; k < Archivio.size(); ++k) {
@@ -440,11 +428,9 @@ void StatoArchivio::ConservaCopia() const {
     struct stat st {};
     if (stat(archivio.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    std::string temporaneo = copia + ".tmp-XXXXXX";
-    const int fd = mkostemp(temporaneo.data(), O_CLOEXEC);
-    if (fd < 0)
-        return;
-    close(fd);
+    // One copy of the program works on a folder: a fixed name for the link
+    // is enough, and it has the shape of the leftovers that are cleared.
+    const std::string temporaneo = copia + ".tmp-legame";
     unlink(temporaneo.c_str());
     if (link(archivio.c_str(), temporaneo.c_str()) == 0) {
         // When the backup already is this very file (a rewrite failed after
@@ -473,8 +459,7 @@ void StatoArchivio::RimuoviTemporaneiRimasti() const {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(cartella_, ec), fine; !ec && it != fine; it.increment(ec)) {
         const std::string nome = it->path().filename().string();
-        for (const std::string_view prefisso :
-             {"tempix.txt.tmp-", "tempix.txt.bak.tmp-", "orepre.txt.tmp-", "tempix.idx.tmp-"}) {
+        for (const std::string_view prefisso : {"tempix.txt.tmp-", "tempix.txt.bak.tmp-", "orepre.txt.tmp-"}) {
             if (nome.size() == prefisso.size() + 6 && nome.starts_with(prefisso)) {
                 std::error_code ignorato;
                 std::filesystem::remove(it->path(), ignorato);
@@ -484,7 +469,11 @@ void StatoArchivio::RimuoviTemporaneiRimasti() const {
 }
 
 Esito StatoArchivio::RiscriviArchivio(std::string_view contenuto) const {
-    RimuoviTemporaneiRimasti();
+    // Leftovers can only come from an earlier run: once is enough.
+    if (!rimastiRimossi_) {
+        RimuoviTemporaneiRimasti();
+        rimastiRimossi_ = true;
+    }
     // A failed backup does not stop the save: the rewrite is atomic on its own.
     ConservaCopia();
     const Esito esito = RiscriviFile(PercorsoArchivio(), contenuto);

@@ -124,6 +124,7 @@ private:
 
     std::string cartella_;
     bool illeggibile_ = false;
+    mutable bool rimastiRimossi_ = false;
     bool usaIndice_ = true;
     bool lettoDaIndice_ = false;
     std::function<bool(FaseScrittura)> guasto_;

@@ -101,7 +101,7 @@ public:
     void AdottaTesto(std::unique_ptr<char[]> testo, std::size_t usati, std::size_t capacita);
     const char* Testo() const { return testo_.get(); }
     std::size_t AccodaTesto(std::string_view byte) { return Accoda(byte); }
-    void AggiungiDalTesto(std::size_t inizio, std::size_t lunghezza, int chiave, bool ascii) {
+    [[gnu::always_inline]] void AggiungiDalTesto(std::size_t inizio, std::size_t lunghezza, int chiave, bool ascii) {
         voci_.push_back({inizio, Lunghezza(lunghezza), ascii, chiave});
         vivi_ += lunghezza;
     }
