@@ -42,10 +42,11 @@ std::uint64_t Mescola(std::uint64_t h) {
     return h ^ (h >> 32);
 }
 
-bool LeggiTutto(int fd, void* dove, std::size_t quanto) {
-    auto* p = static_cast<char*>(dove);
+// Reads or writes all `quanto` bytes, going on after short transfers and signals.
+template <typename Byte, typename Operazione>
+bool Tutto(Operazione operazione, int fd, Byte* p, std::size_t quanto) {
     while (quanto > 0) {
-        const ssize_t n = read(fd, p, quanto);
+        const ssize_t n = operazione(fd, p, quanto);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -56,18 +57,12 @@ bool LeggiTutto(int fd, void* dove, std::size_t quanto) {
     return true;
 }
 
+bool LeggiTutto(int fd, void* dove, std::size_t quanto) {
+    return Tutto(read, fd, static_cast<char*>(dove), quanto);
+}
+
 bool ScriviTutto(int fd, const void* da, std::size_t quanto) {
-    const auto* p = static_cast<const char*>(da);
-    while (quanto > 0) {
-        const ssize_t n = write(fd, p, quanto);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        quanto -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return Tutto(write, fd, static_cast<const char*>(da), quanto);
 }
 
 } // namespace
