@@ -142,6 +142,11 @@ std::string ChiaveData(const Data& data) {
     return out;
 }
 
+int ChiaveNumerica(const Data& data) {
+    return static_cast<int>(data.year()) * 10000 + static_cast<int>(static_cast<unsigned>(data.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(data.day()));
+}
+
 std::string DataPerModulo(std::string_view archivio) {
     const auto data = LeggiData(archivio);
     return data ? ScriviDataModulo(*data) : std::string(archivio);

@@ -38,6 +38,8 @@ bool DataValida(std::string_view testo);
 std::string ScriviData(const Data& data);
 std::string ScriviDataModulo(const Data& data);
 std::string ChiaveData(const Data& data);
+// The same key as the number yyyymmdd.
+int ChiaveNumerica(const Data& data);
 
 // Stored date -> entry form and back; the text comes back unchanged when it is not a date.
 std::string DataPerModulo(std::string_view archivio);

@@ -109,6 +109,19 @@ constexpr std::array<Utf8Alto, 128> kUtf8Alto = TabellaUtf8();
 
 } // namespace
 
+bool SoloAscii(std::string_view bytes) {
+    std::size_t i = 0;
+    std::uint64_t alti = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t blocco;
+        std::memcpy(&blocco, bytes.data() + i, 8);
+        alti |= blocco;
+    }
+    for (; i < bytes.size(); ++i)
+        alti |= static_cast<unsigned char>(bytes[i]);
+    return (alti & 0x8080808080808080ULL) == 0;
+}
+
 char* ScriviUtf8(std::string_view bytes, char* out) {
     const char* p = bytes.data();
     const char* const fine = p + bytes.size();

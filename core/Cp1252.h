@@ -14,6 +14,9 @@ std::optional<char32_t> Cp1252ToUnicode(unsigned char byte);
 // The Windows-1252 byte of a code point, or nothing when the code page cannot hold it.
 std::optional<unsigned char> UnicodeToCp1252(char32_t cp);
 
+// True when every byte is ASCII, the same text in both encodings.
+bool SoloAscii(std::string_view bytes);
+
 // Decodes Windows-1252 bytes; nothing when a byte is undefined in the code page.
 std::optional<std::string> Cp1252ToUtf8(std::string_view bytes);
 

@@ -212,10 +212,7 @@ std::optional<Data> DataRigaValida(std::string_view riga) {
 
 int ChiaveRiga(std::string_view riga) {
     const auto data = DataRigaValida(riga);
-    if (!data)
-        return -1;
-    return static_cast<int>(data->year()) * 10000 + static_cast<int>(static_cast<unsigned>(data->month())) * 100 +
-           static_cast<int>(static_cast<unsigned>(data->day()));
+    return data ? ChiaveNumerica(*data) : -1;
 }
 
 namespace {

@@ -51,43 +51,6 @@ std::string DescriviErrore(int codice) {
     }
 }
 
-// Reads a whole file; `assente` is set when it does not exist. `nome` names
-// the file in the reason ("l'archivio").
-Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assente, std::string_view nome = "il file") {
-    assente = false;
-    contenuto.clear();
-    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            assente = true;
-            return Esito::Riuscito();
-        }
-        return Esito::Fallito("Impossibile leggere " + std::string(nome) + " " + percorso + ": " +
-                              DescriviErrore(errno) + ".");
-    }
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        contenuto.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t letti = read(fd, buffer, sizeof buffer);
-        if (letti < 0) {
-            if (errno == EINTR)
-                continue;
-            const int codice = errno;
-            close(fd);
-            contenuto.clear();
-            return Esito::Fallito("Impossibile leggere " + std::string(nome) + " " + percorso + ": " +
-                                  DescriviErrore(codice) + ".");
-        }
-        if (letti == 0)
-            break;
-        contenuto.append(buffer, static_cast<std::size_t>(letti));
-    }
-    close(fd);
-    return Esito::Riuscito();
-}
-
 // The whole archive read into one block, with room after it for the lines
 // that must be converted to UTF-8.
 struct Blocco {
@@ -96,12 +59,15 @@ struct Blocco {
     std::size_t capacita = 0;
 };
 
-Esito LeggiBlocco(const std::string& percorso, Blocco& blocco, bool& assente) {
+// Reads a whole file; `assente` is set when it does not exist. `nome` names
+// the file in the reason ("l'archivio").
+Esito LeggiBlocco(const std::string& percorso, Blocco& blocco, bool& assente, std::string_view nome) {
     assente = false;
     blocco = {};
     const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
     auto fallito = [&](int codice) {
-        return Esito::Fallito("Impossibile leggere l'archivio " + percorso + ": " + DescriviErrore(codice) + ".");
+        return Esito::Fallito("Impossibile leggere " + std::string(nome) + " " + percorso + ": " +
+                              DescriviErrore(codice) + ".");
     };
     if (fd < 0) {
         if (errno == ENOENT) {
@@ -139,6 +105,15 @@ Esito LeggiBlocco(const std::string& percorso, Blocco& blocco, bool& assente) {
     return Esito::Riuscito();
 }
 
+// The same into a string, for the small reads that keep the text.
+Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assente,
+                std::string_view nome = "il file") {
+    Blocco blocco;
+    const Esito letto = LeggiBlocco(percorso, blocco, assente, nome);
+    contenuto.assign(blocco.dati ? blocco.dati.get() : "", blocco.usati);
+    return letto;
+}
+
 // Calls `fare` with each line of the file's bytes (without CR LF or LF) and
 // its 1-based number. A last line without a line end is a line too.
 template <typename F> void PerOgniRiga(std::string_view testo, F&& fare) {
@@ -156,20 +131,6 @@ template <typename F> void PerOgniRiga(std::string_view testo, F&& fare) {
             return;
         inizio = prossimo;
     }
-}
-
-// True when every byte is ASCII, so the line reads the same in both encodings.
-bool SoloAscii(std::string_view byte) {
-    std::size_t i = 0;
-    std::uint64_t alti = 0;
-    for (; i + 8 <= byte.size(); i += 8) {
-        std::uint64_t blocco;
-        std::memcpy(&blocco, byte.data() + i, 8);
-        alti |= blocco;
-    }
-    for (; i < byte.size(); ++i)
-        alti |= static_cast<unsigned char>(byte[i]);
-    return (alti & 0x8080808080808080ULL) == 0;
 }
 
 // True when a line of the file (Windows-1252) is a valid archive line. A NUL
@@ -215,10 +176,6 @@ bool AnnoMese(std::string_view riga, int& anno, int& mese) {
     return true;
 }
 
-int ChiaveOrdinamento(const Data& d) {
-    return static_cast<int>(d.year()) * 10000 + static_cast<int>(static_cast<unsigned>(d.month())) * 100 +
-           static_cast<int>(static_cast<unsigned>(d.day()));
-}
 
 } // namespace
 
@@ -234,7 +191,7 @@ std::string StatoArchivio::PercorsoOrePreviste() const {
 Esito StatoArchivio::CaricaArchivio() {
     Blocco blocco;
     bool assente = false;
-    const Esito letto = LeggiBlocco(PercorsoArchivio(), blocco, assente);
+    const Esito letto = LeggiBlocco(PercorsoArchivio(), blocco, assente, "l'archivio");
     RigheDanneggiate.clear();
     lettoDaIndice_ = false;
     if (!letto) {
@@ -550,7 +507,7 @@ bool StatoArchivio::DataPresente(std::string_view data) const {
     const auto cercata = LeggiData(data);
     if (!cercata)
         return false;
-    const int chiave = ChiaveOrdinamento(*cercata);
+    const int chiave = ChiaveNumerica(*cercata);
     for (std::size_t i = 0; i < Archivio.size(); ++i)
         if (Archivio.Chiave(i) == chiave)
             return true;

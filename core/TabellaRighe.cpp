@@ -1,5 +1,6 @@
 #include "core/TabellaRighe.h"
 
+#include "core/Cp1252.h"
 #include "core/Riga.h"
 
 #include <algorithm>
@@ -8,14 +9,6 @@
 #include <stdexcept>
 
 namespace tempix {
-namespace {
-
-bool SoloAscii(std::string_view riga) {
-    return std::all_of(riga.begin(), riga.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-} // namespace
-
 void TabellaRighe::TroppoLunga() {
     throw std::length_error("riga dell'archivio troppo lunga");
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +18,7 @@
 #include "core/Cp1252.h"
 #include "core/Percorsi.h"
 #include "core/StatoArchivio.h"
+#include "grid/ListGrid.h"
 #include "views/Avvio.h"
 #include "views/Finestre.h"
 #include "views/Messaggi.h"
@@ -172,6 +174,25 @@ inline void Clicca(QWidget* w) {
 inline void Elabora() {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+// A label's caption; "<manca>" when the window has no such label.
+inline QString TestoEtichetta(QWidget* finestra, const char* nome) {
+    auto* l = Controllo<QLabel>(finestra, nome);
+    return l ? l->text() : QStringLiteral("<manca>");
+}
+
+// Deletes the windows closed so far (they delete themselves later, from the event loop).
+inline void EliminaChiuse() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A double click on a grid row as the user makes it: a click, then the double click.
+inline void DoppioClic(ListGrid* g, int riga) {
+    const QRect r = g->CellRect(riga, 0);
+    QVERIFY(!r.isEmpty());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 // The texts of the messages shown so far.

@@ -29,17 +29,6 @@ Anni* Apri() {
     return qobject_cast<Anni*>(Finestra("Anni"));
 }
 
-void Elimina() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void DoppioClic(ListGrid* g, int riga) {
-    const QRect r = g->CellRect(riga, 0);
-    QVERIFY(!r.isEmpty());
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 } // namespace
 
 class TestAnni : public QObject {
@@ -118,7 +107,7 @@ private slots:
         QCOMPARE(Mostrati()[0].titolo, QStringLiteral("Tempix timbrature"));
         QCOMPARE(Mostrati()[0].icona, QMessageBox::Question);
         QCOMPARE(Mostrati()[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
-        Elimina();
+        EliminaChiuse();
         QCOMPARE(Finestra("Anni"), static_cast<QWidget*>(w));
         QVERIFY(!Finestra("anno"));
         QCOMPARE(Stato().AnnoSelezionato, 1999);
@@ -135,7 +124,7 @@ private slots:
         DoppioClic(g, 0);
         QCOMPARE(Mostrati().size(), 1);
         QVERIFY(Mostrati()[0].testo.endsWith("ANNO 2006 ?"));
-        Elimina();
+        EliminaChiuse();
         QVERIFY(w.isNull());
         QCOMPARE(Stato().AnnoSelezionato, 2006);
         auto* anno = qobject_cast<Anno*>(Finestra("anno"));
@@ -182,7 +171,7 @@ private slots:
         a.CaricaArchivio(Righe);
         QPointer<Anni> w = Apri();
         QTest::mouseClick(Controllo<QPushButton>(w, "Command1"), Qt::LeftButton);
-        Elimina();
+        EliminaChiuse();
         QVERIFY(w.isNull());
         QVERIFY(Finestra("Menu"));
     }

@@ -37,23 +37,6 @@ Anno* Apri(int anno) {
     return qobject_cast<Anno*>(Finestra("anno"));
 }
 
-QString Etichetta(QWidget* w, const char* nome) {
-    auto* l = Controllo<QLabel>(w, nome);
-    return l ? l->text() : QStringLiteral("<manca>");
-}
-
-void Elimina() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// A double click on a row as the user makes it.
-void DoppioClic(ListGrid* g, int riga) {
-    const QRect r = g->CellRect(riga, 0);
-    QVERIFY(!r.isEmpty());
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 } // namespace
 
 class TestAnno : public QObject {
@@ -123,7 +106,7 @@ private slots:
             {"lblDiffOre", "-23.31"},
         };
         for (const auto& [nome, valore] : attese)
-            QCOMPARE(Etichetta(w, nome), QString::fromUtf8(valore));
+            QCOMPARE(TestoEtichetta(w, nome), QString::fromUtf8(valore));
     }
 
     void differenza_in_minuti_e_in_ore() {
@@ -132,8 +115,8 @@ private slots:
         Anno* w = Apri(2010);
         QCOMPARE(w->Griglia()->Rows(), 2);
         QCOMPARE(w->Griglia()->CellText(1, 10), QStringLiteral("125"));
-        QCOMPARE(Etichetta(w, "lblDiff"), QStringLiteral("125"));
-        QCOMPARE(Etichetta(w, "lblDiffOre"), QStringLiteral("2.05"));
+        QCOMPARE(TestoEtichetta(w, "lblDiff"), QStringLiteral("125"));
+        QCOMPARE(TestoEtichetta(w, "lblDiffOre"), QStringLiteral("2.05"));
     }
 
     void saldo_annuale_oltre_i_sedici_bit() {
@@ -145,8 +128,8 @@ private slots:
         a.CaricaArchivio(righe);
         Anno* w = Apri(2011);
         // 336 days of 888 extra minutes.
-        QCOMPARE(Etichetta(w, "lblDiff"), QStringLiteral("298368"));
-        QCOMPARE(Etichetta(w, "lblDiffOre"), QStringLiteral("4972.48"));
+        QCOMPARE(TestoEtichetta(w, "lblDiff"), QStringLiteral("298368"));
+        QCOMPARE(TestoEtichetta(w, "lblDiffOre"), QStringLiteral("4972.48"));
         QCOMPARE(w->Griglia()->CellText(11, 10), QStringLiteral("24864"));
     }
 
@@ -162,7 +145,7 @@ private slots:
         QCOMPARE(Mostrati()[0].titolo, QStringLiteral("Tempix timbrature"));
         QCOMPARE(Mostrati()[0].icona, QMessageBox::Question);
         QCOMPARE(Mostrati()[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
-        Elimina();
+        EliminaChiuse();
         QCOMPARE(Finestra("anno"), static_cast<QWidget*>(w));
         QVERIFY(!Finestra("mese"));
         QCOMPARE(Stato().MeseSelezionato, 7);
@@ -175,7 +158,7 @@ private slots:
         QPointer<Anno> w = Apri(2009);
         Rispondi(QMessageBox::Yes);
         DoppioClic(w->Griglia(), 4);
-        Elimina();
+        EliminaChiuse();
         QVERIFY(w.isNull());
         QCOMPARE(Stato().MeseSelezionato, 5);
         QCOMPARE(Stato().AnnoSelezionato, 2009);
@@ -223,7 +206,7 @@ private slots:
         a.CaricaArchivio(Righe);
         QPointer<Anno> w = Apri(2009);
         QTest::mouseClick(Controllo<QPushButton>(w, "cmdClose"), Qt::LeftButton);
-        Elimina();
+        EliminaChiuse();
         QVERIFY(w.isNull());
         QVERIFY(Finestra("Menu"));
     }

@@ -44,17 +44,8 @@ Mese* Apri(int mese, int anno = 2008) {
     return qobject_cast<Mese*>(Finestra("mese"));
 }
 
-QString Etichetta(QWidget* w, const char* nome) {
-    auto* l = Controllo<QLabel>(w, nome);
-    return l ? l->text() : QStringLiteral("<manca>");
-}
-
 QPushButton* Pulsante(QWidget* w, const char* nome) {
     return Controllo<QPushButton>(w, nome);
-}
-
-void Elimina() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -149,7 +140,7 @@ private slots:
             {"lblSera", "2"},
         };
         for (const auto& [nome, valore] : attese)
-            QCOMPARE(Etichetta(m, nome), QString::fromUtf8(valore));
+            QCOMPARE(TestoEtichetta(m, nome), QString::fromUtf8(valore));
     }
 
     void saldo_negativo() {
@@ -157,9 +148,9 @@ private slots:
         a.CaricaArchivio(Righe);
         Mese* m = Apri(4);
         QCOMPARE(m->windowTitle(), QStringLiteral("Orari di servizio del mese di APRILE 2008"));
-        QCOMPARE(Etichetta(m, "lblDiff"), QStringLiteral("-1.05"));
-        QCOMPARE(Etichetta(m, "lblMin"), QStringLiteral("-65"));
-        QCOMPARE(Etichetta(m, "lblOre"), QStringLiteral("6.07"));
+        QCOMPARE(TestoEtichetta(m, "lblDiff"), QStringLiteral("-1.05"));
+        QCOMPARE(TestoEtichetta(m, "lblMin"), QStringLiteral("-65"));
+        QCOMPARE(TestoEtichetta(m, "lblOre"), QStringLiteral("6.07"));
     }
 
     void saldi_oltre_i_sedici_bit() {
@@ -171,11 +162,11 @@ private slots:
         Ambiente a;
         a.CaricaArchivio(righe);
         Mese* m = Apri(3, 2009);
-        QCOMPARE(Etichetta(m, "lblMin"), QStringLiteral("27528"));
-        QCOMPARE(Etichetta(m, "lblDiff"), QStringLiteral("458.48"));
-        QCOMPARE(Etichetta(m, "lblMinAnno"), QStringLiteral("55056"));
-        QCOMPARE(Etichetta(m, "lblDiffAnno"), QStringLiteral("917.36"));
-        QCOMPARE(Etichetta(m, "lblOre"), QStringLiteral("682.00"));
+        QCOMPARE(TestoEtichetta(m, "lblMin"), QStringLiteral("27528"));
+        QCOMPARE(TestoEtichetta(m, "lblDiff"), QStringLiteral("458.48"));
+        QCOMPARE(TestoEtichetta(m, "lblMinAnno"), QStringLiteral("55056"));
+        QCOMPARE(TestoEtichetta(m, "lblDiffAnno"), QStringLiteral("917.36"));
+        QCOMPARE(TestoEtichetta(m, "lblOre"), QStringLiteral("682.00"));
     }
 
     void riga_danneggiata_non_mostrata() {
@@ -186,8 +177,8 @@ private slots:
         a.CaricaArchivio(righe);
         Mese* m = Apri(3);
         QCOMPARE(m->Griglia()->Rows(), 13);
-        QCOMPARE(Etichetta(m, "lblMin"), QStringLiteral("-1884"));
-        QCOMPARE(Etichetta(m, "lblLav"), QStringLiteral("5"));
+        QCOMPARE(TestoEtichetta(m, "lblMin"), QStringLiteral("-1884"));
+        QCOMPARE(TestoEtichetta(m, "lblLav"), QStringLiteral("5"));
     }
 
     void selezione_abilita_modifica_ed_eliminazione() {
@@ -239,8 +230,8 @@ private slots:
         QCOMPARE(g->CellText(1, 9), QStringLiteral("3"));
         QVERIFY(!Pulsante(m, "cmdEdit")->isEnabled());
         QVERIFY(!Pulsante(m, "cmdDelete")->isEnabled());
-        QCOMPARE(Etichetta(m, "lblMin"), QStringLiteral("-1932"));
-        QCOMPARE(Etichetta(m, "lblSera"), QStringLiteral("1"));
+        QCOMPARE(TestoEtichetta(m, "lblMin"), QStringLiteral("-1932"));
+        QCOMPARE(TestoEtichetta(m, "lblSera"), QStringLiteral("1"));
         QCOMPARE(m->windowTitle(), QStringLiteral("Orari di servizio del mese di MARZO 2008"));
     }
 
@@ -255,12 +246,12 @@ private slots:
         QCOMPARE(m->Griglia()->Cols(), 10);
         for (const char* nome : {"lblLav", "lblRip", "lblSalti", "lblFerie", "lblMal", "lblRec", "lblInfra", "lblVari",
                                  "lblMin", "lblMatt", "lblPome", "lblSera"})
-            QCOMPARE(Etichetta(m, nome), QStringLiteral("0"));
+            QCOMPARE(TestoEtichetta(m, nome), QStringLiteral("0"));
         for (const char* nome : {"lblOre", "lblFisso", "lblDiff"})
-            QCOMPARE(Etichetta(m, nome), QStringLiteral("0.00"));
+            QCOMPARE(TestoEtichetta(m, nome), QStringLiteral("0.00"));
         // February and March are still in the year: 120 - 1884.
-        QCOMPARE(Etichetta(m, "lblMinAnno"), QStringLiteral("-1764"));
-        QCOMPARE(Etichetta(m, "lblDiffAnno"), QStringLiteral("-29.24"));
+        QCOMPARE(TestoEtichetta(m, "lblMinAnno"), QStringLiteral("-1764"));
+        QCOMPARE(TestoEtichetta(m, "lblDiffAnno"), QStringLiteral("-29.24"));
         QCOMPARE(a.LeggiArchivio().size(), 15);
     }
 
@@ -306,7 +297,7 @@ private slots:
         QTest::mouseClick(Pulsante(m, "cmdEdit"), Qt::LeftButton);
         QVERIFY(compilato);
         QCOMPARE(Stato().RigaInModifica, 14);
-        Elimina();
+        EliminaChiuse();
         QVERIFY(vecchia.isNull());
         auto* nuova = qobject_cast<Mese*>(Finestra("mese"));
         QVERIFY(nuova);
@@ -319,7 +310,7 @@ private slots:
         for (int r = 0; r < 12; ++r)
             QVERIFY(nuova->Griglia()->CellText(r, 1) != QStringLiteral("25/3/2008"));
         QVERIFY(a.LeggiArchivio().contains("2/4/2008;18.00.00;23.00.00;0;Sera;7.12.00"));
-        QCOMPARE(Etichetta(nuova, "lblSera"), QStringLiteral("1"));
+        QCOMPARE(TestoEtichetta(nuova, "lblSera"), QStringLiteral("1"));
     }
 
     void inserimento_e_ritorno_al_menu() {
@@ -328,14 +319,14 @@ private slots:
         Mese* m = Apri(3);
         QPointer<Mese> guardia(m);
         QTest::mouseClick(Pulsante(m, "cmdNew"), Qt::LeftButton);
-        Elimina();
+        EliminaChiuse();
         QVERIFY(guardia.isNull());
         QWidget* orario = Finestra("Orario");
         QVERIFY(orario);
         QVERIFY(!Finestra("Menu"));
         // Closing the insert form brings back the main window, not the month view.
         orario->close();
-        Elimina();
+        EliminaChiuse();
         QVERIFY(Finestra("Menu"));
         QVERIFY(!Finestra("mese"));
 
@@ -343,7 +334,7 @@ private slots:
         delete Finestra("Menu");
         m = Apri(3);
         QTest::mouseClick(Pulsante(m, "cmdExit"), Qt::LeftButton);
-        Elimina();
+        EliminaChiuse();
         QVERIFY(!Finestra("mese"));
         QVERIFY(Finestra("Menu"));
     }
@@ -365,7 +356,7 @@ private slots:
         a.CaricaArchivio(Righe);
         QPointer<Mese> m = Apri(3);
         m->close();
-        Elimina();
+        EliminaChiuse();
         QVERIFY(m.isNull());
         QVERIFY(Finestra("Menu"));
     }
