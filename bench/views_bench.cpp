@@ -15,6 +15,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -32,11 +33,7 @@ public:
         stato_->CaricaAnni();
     }
     // Makes this archive the program's own.
-    void Usa() const {
-        tempix::Stato() = *stato_;
-        tempix::Stato().AnnoSelezionato = 2025;
-        tempix::Stato().MeseSelezionato = 3;
-    }
+    void Usa() const { tempix::Stato() = *stato_; }
 
 private:
     QTemporaryDir cartella_;
@@ -55,7 +52,12 @@ const Archivio& Piccolo() {
 // Creates, fills and shows the window, lets it paint, and measures that much.
 template <typename Vista> double Apri() {
     const auto inizio = Orologio::now();
-    auto* w = new Vista;
+    // The month view opens on March 2025, a month of both archives.
+    QWidget* w = nullptr;
+    if constexpr (std::is_same_v<Vista, tempix::Mese>)
+        w = new Vista(2025, 3);
+    else
+        w = new Vista;
     w->show();
     QCoreApplication::processEvents();
     const double secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();

@@ -5,51 +5,25 @@
 #include "core/IndiceArchivio.h"
 #include "core/Ore.h"
 #include "core/Percorsi.h"
+#include "core/Riepiloghi.h"
 #include "core/Riga.h"
+#include "core/ScritturaAtomica.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <bitset>
-#include <memory>
 
 namespace tempix {
 namespace {
 
 constexpr std::string_view kOrePredefinite = "07.12.00";
-
-std::string DescriviErrore(int codice) {
-    switch (codice) {
-    case ENOSPC:
-        return "spazio su disco esaurito";
-    case EDQUOT:
-        return "quota disco superata";
-    case EACCES:
-    case EPERM:
-        return "permesso negato";
-    case EROFS:
-        return "il disco è in sola lettura";
-    case EISDIR:
-        return "il percorso è una cartella";
-    case ENOTDIR:
-        return "un elemento del percorso non è una cartella";
-    case ENOENT:
-        return "la cartella non esiste";
-    case EIO:
-        return "errore di lettura o scrittura sul disco";
-    case ENOTEMPTY:
-    case EEXIST:
-        return "al suo posto c'è una cartella non vuota";
-    default:
-        return std::strerror(codice);
-    }
-}
 
 // The whole archive read into one block, with room after it for the lines
 // that must be converted to UTF-8.
@@ -106,8 +80,7 @@ Esito LeggiBlocco(const std::string& percorso, Blocco& blocco, bool& assente, st
 }
 
 // The same into a string, for the small reads that keep the text.
-Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assente,
-                std::string_view nome = "il file") {
+Esito LeggiFile(const std::string& percorso, std::string& contenuto, bool& assente, std::string_view nome = "il file") {
     Blocco blocco;
     const Esito letto = LeggiBlocco(percorso, blocco, assente, nome);
     contenuto.assign(blocco.dati ? blocco.dati.get() : "", blocco.usati);
@@ -141,41 +114,6 @@ bool RigaFileValida(std::string_view byte) {
     const auto testo = Cp1252ToUtf8(byte);
     return testo && RigaValida(*testo);
 }
-
-bool Cifra(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
-
-// Where the date field of a line ends (8 to 10 characters, then ";" or the
-// end), read by position: the views run this for every archive line, once
-// per year shown. 0 when the field cannot be a date.
-std::size_t FineData(std::string_view riga) {
-    const char* p = riga.data();
-    const std::size_t n = riga.size();
-    auto termina = [p, n](std::size_t i) { return i == n || (i < n && p[i] == ';'); };
-    const std::size_t q = n < 8 ? 0 : termina(8) ? 8 : termina(9) ? 9 : termina(10) ? 10 : 0;
-    if (q == 0 || p[q - 5] != '/' || !Cifra(p[q - 4]) || !Cifra(p[q - 3]) || !Cifra(p[q - 2]) || !Cifra(p[q - 1]) ||
-        !Cifra(p[q - 6]))
-        return 0;
-    return q;
-}
-
-bool AnnoMese(std::string_view riga, int& anno, int& mese) {
-    const std::size_t q = FineData(riga);
-    if (q == 0)
-        return false;
-    const char* p = riga.data();
-    anno = (p[q - 4] - '0') * 1000 + (p[q - 3] - '0') * 100 + (p[q - 2] - '0') * 10 + (p[q - 1] - '0');
-    if (p[q - 7] == '/') {
-        mese = p[q - 6] - '0';
-        return true;
-    }
-    if (q < 9 || !Cifra(p[q - 7]) || p[q - 8] != '/')
-        return false;
-    mese = (p[q - 7] - '0') * 10 + (p[q - 6] - '0');
-    return true;
-}
-
 
 } // namespace
 
@@ -403,7 +341,9 @@ void StatoArchivio::ConservaCopia() const {
         RiscriviFile(copia, contenuto);
 }
 
-std::string StatoArchivio::PercorsoCopia() const { return PercorsoArchivio() + ".bak"; }
+std::string StatoArchivio::PercorsoCopia() const {
+    return PercorsoArchivio() + ".bak";
+}
 
 std::string StatoArchivio::PercorsoIndice() const {
     return cartella_ + "tempix.idx";
@@ -524,44 +464,16 @@ std::optional<Data> StatoArchivio::GiornoSuccessivo() const {
 }
 
 void StatoArchivio::CaricaAnno(int anno) {
-    // The strings already in the table are overwritten, not freed and made
-    // again: the multi-year view rebuilds this table once per year.
-    std::size_t righe = 0;
-    if (anno >= 1 && anno <= 9999) {
-        for (std::size_t i = 0; i < Archivio.size(); ++i) {
-            if (Archivio.Chiave(i) / 10000 != anno)
-                continue;
-            if (righe == RigheAnno.size())
-                RigheAnno.emplace_back();
-            std::string& riga = RigheAnno[righe++];
-            riga.assign(Archivio[i]);
-            riga += ';';
-            char indice[24];
-            riga.append(indice, std::to_chars(indice, indice + sizeof indice, i).ptr);
-        }
-    }
-    RigheAnno.resize(righe);
+    riepiloghi::RigheDellAnno(Archivio, anno, RigheAnno);
 }
 
 void StatoArchivio::CaricaMese(int mese) {
-    std::size_t righe = 0;
-    for (const auto& riga : RigheAnno) {
-        int a, m;
-        if (!AnnoMese(riga, a, m) || m != mese)
-            continue;
-        if (righe == RigheMese.size())
-            RigheMese.emplace_back();
-        RigheMese[righe++].assign(riga);
-    }
-    RigheMese.resize(righe);
+    riepiloghi::RigheDelMese(RigheAnno, mese, RigheMese);
 }
 
 int StatoArchivio::UltimoMeseAnno(int anno) {
     CaricaAnno(anno);
-    int a = 0, m = 0;
-    if (RigheAnno.empty() || !AnnoMese(RigheAnno.back(), a, m))
-        return 0;
-    return m;
+    return riepiloghi::UltimoMese(RigheAnno);
 }
 
 void StatoArchivio::CaricaAnni() {
@@ -672,18 +584,7 @@ void StatoArchivio::ContaTurniMese() {
 }
 
 long long StatoArchivio::DiffAnno(int anno) const {
-    long long totale = 0;
-    if (anno < 1 || anno > 9999)
-        return 0;
-    for (std::size_t i = 0; i < Archivio.size(); ++i) {
-        if (Archivio.Chiave(i) / 10000 != anno)
-            continue;
-        const auto campi = DividiCampi(Archivio[i]);
-        if (campi.size() < 6)
-            continue;
-        totale += DiffGiorno(campi[0], campi[1], campi[2], campi[5]);
-    }
-    return totale;
+    return riepiloghi::DiffAnno(Archivio, anno);
 }
 
 void StatoArchivio::ImpostaGuastoScrittura(std::function<bool(FaseScrittura)> guasto) {

@@ -57,8 +57,6 @@ public:
     std::vector<std::string> RigheMese; // RigheAnno lines of one month
     std::vector<int> ElencoAnni;
     std::vector<std::string> ElencoServizi;
-    int AnnoSelezionato = 0;
-    int MeseSelezionato = 0;
     int RigaInModifica = -1;
     ContatoriGiorni Contatori;
     TurniMese Turni;

@@ -1,7 +1,7 @@
 #include "entry/CasellaMaschera.h"
 
 #include "entry/Maschera.h"
-#include "views/Messaggi.h"
+#include "finestre/Messaggi.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

@@ -5,7 +5,7 @@
 #include "core/Riga.h"
 #include "core/StatoArchivio.h"
 #include "entry/CasellaMaschera.h"
-#include "views/Messaggi.h"
+#include "finestre/Messaggi.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "entry/CasellaMaschera.h"
 #include "entry/Completamento.h"
 #include "entry/Maschera.h"
-#include "views/Messaggi.h"
-#include "views/Risorse.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Risorse.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

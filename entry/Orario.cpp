@@ -3,8 +3,8 @@
 #include "core/Calendario.h"
 #include "core/StatoArchivio.h"
 #include "entry/CasellaMaschera.h"
-#include "views/Finestre.h"
-#include "views/Messaggi.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Registro.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
-// What a report prints, taken from its view at the moment of printing: the
-// grid's cells row by row and the captions of the view's labels. The layouts
-// draw only from these texts, so they can be printed without any window.
+// What a report prints: the view's rows cell by cell and the texts of its
+// labels (ContenutoReport.h computes them from the archive). The layouts draw
+// only from these texts, so they print without any window.
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,7 +10,7 @@
 namespace tempix {
 
 struct DatiTabella {
-    // Cell texts (UTF-8) in the grid's display order, one vector per row.
+    // Cell texts (UTF-8) in the view's display order, one vector per row.
     std::vector<std::vector<std::string>> righe;
     // Label objectName -> caption as shown.
     std::map<std::string, std::string, std::less<>> etichette;

@@ -1,8 +1,5 @@
 #include "reports/FileInUso.h"
 
-#include "views/Messaggi.h"
-
-#include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -44,15 +41,6 @@ std::int16_t VerificaFileInUso(const std::string& percorso) {
         esito = FileOccupato;
     ::close(fd);
     return esito;
-}
-
-bool ControllaFileAperto(const QString& percorso, QWidget* genitore) {
-    if (VerificaFileInUso(QFile::encodeName(percorso).toStdString()) != FileOccupato)
-        return false;
-    Messaggio(genitore,
-              QStringLiteral("Il file è già aperto e in uso.\nChiudere il file aperto e rilanciare la stampa."),
-              QStringLiteral("Lumerio"), QMessageBox::Information, QMessageBox::Ok);
-    return true;
 }
 
 } // namespace tempix

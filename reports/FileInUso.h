@@ -1,11 +1,8 @@
 #pragma once
 // The check that a previous copy of a report is not held open by another
 // program before the report is written again under the same name.
-#include <QString>
 #include <cstdint>
 #include <string>
-
-class QWidget;
 
 namespace tempix {
 
@@ -16,8 +13,5 @@ inline constexpr std::int16_t FileLibero = 0;
 // -999 when the file does not exist, -1 when another process holds a lock on
 // it (or it cannot be opened at all), 0 when it is free.
 std::int16_t VerificaFileInUso(const std::string& percorso);
-
-// When the file is in use, tells the user (title "Lumerio") and returns true.
-bool ControllaFileAperto(const QString& percorso, QWidget* genitore = nullptr);
 
 } // namespace tempix

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the program's picture as ready pixels, one C++ array per size.
 
-Run by the build (views/CMakeLists.txt):
+Run by the build (finestre/CMakeLists.txt):
     pixel_programma.py OUTPUT.cpp resources/icons/tempix-16.png ...
 
 The window icon and the main window's picture are wanted before the main
@@ -77,7 +77,7 @@ def main():
     uscita, *sorgenti = sys.argv[1:]
     parti = [
         "// Made at build time by tools/pixel_programma.py from the picture's PNG files: do not edit.\n",
-        '#include "views/PixelProgramma.h"\n\nnamespace tempix {\nnamespace {\n\n',
+        '#include "finestre/PixelProgramma.h"\n\nnamespace tempix {\nnamespace {\n\n',
     ]
     elenco = []
     for sorgente in sorgenti:

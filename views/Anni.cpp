@@ -1,12 +1,12 @@
 #include "views/Anni.h"
 
+#include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Registro.h"
+#include "finestre/Stampe.h"
 #include "grid/ListGrid.h"
-#include "reports/Stampe.h"
-#include "views/Finestre.h"
 #include "views/GrigliaViste.h"
-#include "views/Messaggi.h"
-#include "views/Riepiloghi.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -20,16 +20,15 @@ namespace tempix {
 namespace {
 
 struct Colonna {
-    const char* titolo;
     float larghezza;
     int allineamento;
     int tipo;
 };
 
+// Widths (twips), alignments and data types of the columns titled riepiloghi::TitoliAnni.
 constexpr Colonna ColonneAnni[] = {
-    {"Anno", 1500, 5, 1},           {"Giornate", 1000, 5, 1},     {"Salti", 1000, 5, 1},      {"Riposi", 1000, 5, 1},
-    {"Fest. Infr.", 1000, 5, 1},    {"Ferie", 1000, 5, 1},        {"Malattia", 1000, 5, 1},   {"Altro", 1000, 5, 1},
-    {"Ore lavorative", 1200, 6, 0}, {"Ore previste", 1200, 6, 0}, {"Differenza", 1000, 6, 1},
+    {1500, 5, 1}, {1000, 5, 1}, {1000, 5, 1}, {1000, 5, 1}, {1000, 5, 1}, {1000, 5, 1},
+    {1000, 5, 1}, {1000, 5, 1}, {1200, 6, 0}, {1200, 6, 0}, {1000, 6, 1},
 };
 
 } // namespace
@@ -48,9 +47,12 @@ void Anni::ImpostaFinestra() {
     griglia::ImpostaAspetto(*grid_);
     grid_->SetAppearance(0);
     grid_->SetAllowColumnResizing(true);
-    for (const auto& c : ColonneAnni)
-        grid_->AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, c.tipo, QString(), QString(), 4,
-                         false, 0, true, true);
+    for (std::size_t i = 0; i < std::size(ColonneAnni); ++i) {
+        const std::string_view titolo = riepiloghi::TitoliAnni[i];
+        grid_->AddColumn(QString::fromUtf8(titolo.data(), static_cast<qsizetype>(titolo.size())),
+                         ColonneAnni[i].larghezza, ColonneAnni[i].allineamento, ColonneAnni[i].tipo, QString(),
+                         QString(), 4, false, 0, true, true);
+    }
     grid_->SetAllowEdit(false);
     griglia::ImpostaFuoco(*grid_);
     grid_->SetAllowColumnSort(true);
@@ -76,19 +78,10 @@ void Anni::ImpostaFinestra() {
 }
 
 void Anni::RiempiGriglia() {
-    auto& s = Stato();
-    const std::vector<int> anni = s.ElencoAnni;
-    // ElencoAnni follows the archive's date order: walking it backwards puts the newest year first.
-    std::vector<std::array<std::string, 11>> righe;
-    righe.reserve(anni.size());
-    for (auto it = anni.rbegin(); it != anni.rend(); ++it) {
-        s.CaricaAnno(*it);
-        s.CalcolaContatoriAnno();
-        righe.push_back(riepiloghi::CelleContatori(std::to_string(*it), s.Contatori));
-    }
+    const riepiloghi::VistaRiepilogo vista = riepiloghi::CalcolaVistaAnni(Stato().Archivio, Stato().ElencoAnni);
     grid_->SetRedraw(false);
-    for (const auto& celle : righe)
-        griglia::AggiungiRiga(*grid_, celle);
+    for (std::size_t i = 0; i < vista.righe.size(); ++i)
+        grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));
     grid_->SetRedraw(true);
     // As tall as the years need, up to a screenful; more years scroll.
     const int visibili = std::clamp(grid_->Rows(), 5, 25);
@@ -114,13 +107,12 @@ void Anni::ListGrid1_DblClick() {
     const int anno = t.toInt(&ok);
     if (!ok)
         return;
-    Stato().AnnoSelezionato = anno;
     close();
-    Finestre::ApriAnno();
+    Finestre::ApriAnno(anno);
 }
 
 void Anni::cmdStampa_Click() {
-    StampaAnni(this);
+    StampaAnni(this, griglia::Ordine(*grid_));
 }
 
 void Anni::closeEvent(QCloseEvent* event) {

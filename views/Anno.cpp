@@ -1,13 +1,12 @@
 #include "views/Anno.h"
 
-#include "core/Ore.h"
+#include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Registro.h"
+#include "finestre/Stampe.h"
 #include "grid/ListGrid.h"
-#include "reports/Stampe.h"
-#include "views/Finestre.h"
 #include "views/GrigliaViste.h"
-#include "views/Messaggi.h"
-#include "views/Riepiloghi.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -20,20 +19,15 @@ namespace tempix {
 namespace {
 
 struct Colonna {
-    const char* titolo;
     float larghezza;
     int allineamento;
 };
 
+// Widths (twips) and alignments of the columns titled riepiloghi::TitoliAnno.
 constexpr Colonna ColonneAnno[] = {
-    {"Mese", 2000, 4},           {"Giornate", 1000, 5},     {"Salti", 1000, 5},      {"Riposi", 1000, 5},
-    {"Fest. Infr.", 1000, 5},    {"Ferie", 1000, 5},        {"Malattia", 1000, 5},   {"Altro", 1000, 5},
-    {"Ore lavorative", 1000, 6}, {"Ore previste", 1000, 6}, {"Differenza", 1000, 6},
+    {2000, 4}, {1000, 5}, {1000, 5}, {1000, 5}, {1000, 5}, {1000, 5},
+    {1000, 5}, {1000, 5}, {1000, 6}, {1000, 6}, {1000, 6},
 };
-
-// The total labels stand under the columns they add up, Label1 under "Mese".
-constexpr const char* NomiTotali[] = {"Label1", "lblGior",  "lblSal",    "lblRip",    "lblFest", "lblFerie",
-                                      "lblMal", "lblAltro", "lblOrelav", "lblOrepre", "lblDiff"};
 
 QString Testo(const std::string& s) {
     return QString::fromStdString(s);
@@ -41,22 +35,21 @@ QString Testo(const std::string& s) {
 
 } // namespace
 
-Anno::Anno(QWidget* parent) : QWidget(parent) {
+Anno::Anno(int anno, QWidget* parent) : QWidget(parent), anno_(anno) {
     setObjectName(QStringLiteral("anno"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Testo(riepiloghi::TitoloAnno(Stato().AnnoSelezionato)));
+    setWindowTitle(Testo(riepiloghi::TitoloAnno(anno_)));
     ImpostaFinestra();
-    RiempiGriglia();
-    MostraTotali();
+    Carica();
 }
 
 void Anno::ImpostaFinestra() {
     grid_ = new ListGrid(this);
     grid_->setObjectName(QStringLiteral("ListGrid1"));
     griglia::ImpostaAspetto(*grid_);
-    for (const auto& c : ColonneAnno)
-        grid_->AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, 0, QString(), QString(), 4, false, 0,
-                         true, true);
+    for (std::size_t i = 0; i < std::size(ColonneAnno); ++i)
+        grid_->AddColumn(Testo(std::string(riepiloghi::TitoliAnno[i])), ColonneAnno[i].larghezza,
+                         ColonneAnno[i].allineamento, 0, QString(), QString(), 4, false, 0, true, true);
     grid_->SetAllowEdit(false);
     griglia::ImpostaFuoco(*grid_);
     grid_->Refresh();
@@ -66,8 +59,8 @@ void Anno::ImpostaFinestra() {
     totali_ = new QHBoxLayout;
     totali_->setSpacing(0);
     totali_->setContentsMargins(grid_->frameWidth(), 0, 0, 0);
-    for (std::size_t i = 0; i < std::size(NomiTotali); ++i) {
-        auto* l = Totale(NomiTotali[i]);
+    for (std::size_t i = 0; i < riepiloghi::EtichetteTotaliAnno.size(); ++i) {
+        auto* l = Totale(riepiloghi::EtichetteTotaliAnno[i]);
         // Pixel widths of the grid's own columns (twips), so each total sits under its column.
         const int larghezza = qRound(ColonneAnno[i].larghezza * logicalDpiX() / 1440.0);
         l->setFixedWidth(larghezza);
@@ -104,9 +97,9 @@ void Anno::ImpostaFinestra() {
     adjustSize();
 }
 
-QLabel* Anno::Totale(const char* nome) {
+QLabel* Anno::Totale(std::string_view nome) {
     auto* l = new QLabel(QStringLiteral("0"), this);
-    l->setObjectName(QString::fromUtf8(nome));
+    l->setObjectName(QString::fromUtf8(nome.data(), static_cast<qsizetype>(nome.size())));
     QFont grassetto = l->font();
     grassetto.setBold(true);
     l->setFont(grassetto);
@@ -114,30 +107,15 @@ QLabel* Anno::Totale(const char* nome) {
     return l;
 }
 
-void Anno::RiempiGriglia() {
-    auto& s = Stato();
+void Anno::Carica() {
+    const riepiloghi::VistaRiepilogo vista = riepiloghi::CalcolaVistaAnno(Stato().Archivio, anno_);
     grid_->SetRedraw(false);
-    const int ultimo = s.UltimoMeseAnno(s.AnnoSelezionato);
-    for (int m = 1; m <= ultimo; ++m) {
-        s.CaricaMese(m);
-        s.CalcolaContatoriMese();
-        griglia::AggiungiRiga(*grid_,
-                              riepiloghi::CelleContatori(riepiloghi::MeseAnno(m, s.AnnoSelezionato), s.Contatori));
-    }
+    for (std::size_t i = 0; i < vista.righe.size(); ++i)
+        grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));
     grid_->SetRedraw(true);
-}
-
-void Anno::MostraTotali() {
-    auto& s = Stato();
-    s.CaricaAnno(s.AnnoSelezionato);
-    s.CalcolaContatoriAnno();
-    const auto celle =
-        riepiloghi::CelleContatori("Totali anno " + std::to_string(s.AnnoSelezionato) + ":", s.Contatori);
-    for (std::size_t i = 0; i < std::size(NomiTotali); ++i)
-        valori_.value(QString::fromUtf8(NomiTotali[i]))->setText(Testo(celle[i]));
-    // Shown from the 64-bit difference: a long year never wraps around.
-    valori_.value(QStringLiteral("lblDiffOre"))
-        ->setText(Testo(FormattaMinuti(s.Contatori.minutiLavorati - s.Contatori.minutiPrevisti)));
+    for (const auto& [nome, testo] : vista.etichette)
+        if (QLabel* l = valori_.value(Testo(nome)))
+            l->setText(Testo(testo));
 }
 
 bool Anno::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -158,13 +136,12 @@ void Anno::ListGrid1_DblClick() {
     const int mese = riepiloghi::MeseDaRiga(t.toStdString());
     if (mese == 0)
         return;
-    Stato().MeseSelezionato = mese;
     close();
-    Finestre::ApriMese();
+    Finestre::ApriMese(anno_, mese);
 }
 
 void Anno::cmdStampa_Click() {
-    StampaAnno(this);
+    StampaAnno(this, anno_, griglia::Ordine(*grid_));
 }
 
 void Anno::closeEvent(QCloseEvent* event) {

@@ -1,8 +1,11 @@
 #pragma once
-// The year view: one row per month of AnnoSelezionato up to its last month
-// with lines, the year totals under the grid, and the drill-down to a month.
+// The year view: one row per month of the year it was opened for, up to its
+// last month with lines, the year totals under the grid, and the drill-down
+// to a month.
 #include <QHash>
 #include <QWidget>
+
+#include <string_view>
 
 class QLabel;
 class QHBoxLayout;
@@ -15,9 +18,10 @@ class Anno : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Anno(QWidget* parent = nullptr);
+    explicit Anno(int anno, QWidget* parent = nullptr);
 
     ListGrid* Griglia() const { return grid_; }
+    int AnnoVista() const { return anno_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -25,12 +29,12 @@ protected:
 
 private:
     void ImpostaFinestra();
-    void RiempiGriglia();
-    void MostraTotali();
+    void Carica();
     void ListGrid1_DblClick();
     void cmdStampa_Click();
-    QLabel* Totale(const char* nome);
+    QLabel* Totale(std::string_view nome);
 
+    int anno_ = 0;
     ListGrid* grid_ = nullptr;
     QHBoxLayout* totali_ = nullptr;
     QHash<QString, QLabel*> valori_;

@@ -1,17 +1,17 @@
 #include "views/Avvio.h"
 
 #include "core/StatoArchivio.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Risorse.h"
 #include "grid/GridExport.h"
 #include "views/Menu.h"
-#include "views/Messaggi.h"
-#include "views/Risorse.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
-#include <QLockFile>
 #include <QLocale>
+#include <QLockFile>
 #include <QStringList>
 #include <QTranslator>
 

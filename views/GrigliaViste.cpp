@@ -1,5 +1,7 @@
 #include "views/GrigliaViste.h"
 
+#include "core/Riepiloghi.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
@@ -36,21 +38,30 @@ void ImpostaFuoco(ListGrid& g) {
 
 void ColonneGiorno(ListGrid& g) {
     struct Colonna {
-        const char* titolo;
         float larghezza;
         int allineamento;
         int tipo;
         bool visibile;
     };
+    // The columns titled riepiloghi::TitoliGiorno; the last, the archive index, stays hidden.
     static constexpr Colonna colonne[] = {
-        {"Giorno", 1000, 4, 0, true},   {"Data", 1000, 5, 0, true},         {"Entrata", 1000, 6, 0, true},
-        {"Uscita", 1000, 6, 0, true},   {"Salto riposo", 1000, 5, 3, true}, {"Servizio", 2000, 4, 0, true},
-        {"Ore lav.", 1000, 6, 0, true}, {"Previste", 1000, 6, 0, true},     {"Differenza", 1000, 6, 0, true},
-        {"Indice", 1000, 5, 1, false},
+        {1000, 4, 0, true}, {1000, 5, 0, true}, {1000, 6, 0, true}, {1000, 6, 0, true}, {1000, 5, 3, true},
+        {2000, 4, 0, true}, {1000, 6, 0, true}, {1000, 6, 0, true}, {1000, 6, 0, true}, {1000, 5, 1, false},
     };
-    for (const auto& c : colonne)
-        g.AddColumn(QString::fromUtf8(c.titolo), c.larghezza, c.allineamento, c.tipo, QString(), QString(), 4, false, 0,
-                    c.visibile, true);
+    for (std::size_t i = 0; i < std::size(colonne); ++i) {
+        const std::string_view titolo = riepiloghi::TitoliGiorno[i];
+        const Colonna& c = colonne[i];
+        g.AddColumn(QString::fromUtf8(titolo.data(), static_cast<qsizetype>(titolo.size())), c.larghezza,
+                    c.allineamento, c.tipo, QString(), QString(), 4, false, 0, c.visibile, true);
+    }
+}
+
+std::vector<std::size_t> Ordine(const ListGrid& g) {
+    std::vector<std::size_t> ordine;
+    ordine.reserve(static_cast<std::size_t>(std::max(g.Rows(), 0)));
+    for (int r = 0; r < g.Rows(); ++r)
+        ordine.push_back(static_cast<std::size_t>(g.RowData(r)));
+    return ordine;
 }
 
 bool SuUnaRiga(const ListGrid& g, const QPoint& punto) {

@@ -4,7 +4,9 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tempix {
 
@@ -19,8 +21,12 @@ void ImpostaFuoco(ListGrid& g);
 // The ten day columns of the month view and the search.
 void ColonneGiorno(ListGrid& g);
 
-// Appends a row: column 0 through AddItem, the others through CellText.
-template <std::size_t N> void AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle);
+// Appends a row: column 0 through AddItem, the others through CellText; returns the row.
+template <std::size_t N> int AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle);
+
+// The rows in display order, each as the position its RowData holds (the
+// views store there the row's place in the order they filled it in).
+std::vector<std::size_t> Ordine(const ListGrid& g);
 
 // Whether a point of the grid's viewport lies on one of its rows (not on the
 // header or the empty band below the last row).
@@ -37,8 +43,9 @@ std::string Cella(const ListGrid& g, int riga, int colonna);
 
 #include "grid/ListGrid.h"
 
-template <std::size_t N> void tempix::griglia::AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle) {
+template <std::size_t N> int tempix::griglia::AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle) {
     const int r = g.AddItem(QString::fromStdString(celle[0]));
     for (std::size_t c = 1; c < N; ++c)
         g.SetCellText(r, static_cast<int>(c), QString::fromStdString(celle[c]));
+    return r;
 }

@@ -1,13 +1,14 @@
 #include "views/Menu.h"
 
 #include "core/Calendario.h"
+#include "core/Riepiloghi.h"
 #include "core/Riga.h"
 #include "core/StatoArchivio.h"
+#include "finestre/FileTemporanei.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Registro.h"
+#include "finestre/Risorse.h"
 #include "views/Avvio.h"
-#include "views/FileTemporanei.h"
-#include "views/Finestre.h"
-#include "views/Messaggi.h"
-#include "views/Risorse.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -210,29 +211,25 @@ int Menu::AnnoScelto() const {
 }
 
 void Menu::cmdMese_Click() {
-    StatoArchivio& s = Stato();
     if (cboAnno_->currentIndex() < 0 || cboMese_->currentIndex() < 0)
         return;
-    s.MeseSelezionato = cboMese_->currentIndex() + 1;
-    s.AnnoSelezionato = AnnoScelto();
-    s.CaricaAnno(s.AnnoSelezionato);
-    s.CaricaMese(s.MeseSelezionato);
-    if (s.RigheMese.empty()) {
+    const int mese = cboMese_->currentIndex() + 1;
+    const int anno = AnnoScelto();
+    if (!riepiloghi::MeseConGiorni(Stato().Archivio, anno, mese)) {
         Messaggio(this, QStringLiteral("Il mese selezionato non è presente nel database."), Titolo,
                   QMessageBox::Information);
         return;
     }
     // The view is shown before this window closes, so the program never
     // finds itself without a window and ends.
-    Finestre::ApriMese();
+    Finestre::ApriMese(anno, mese);
     close();
 }
 
 void Menu::cmdAnno_Click() {
     if (cboAnno_->currentIndex() < 0)
         return;
-    Stato().AnnoSelezionato = AnnoScelto();
-    Finestre::ApriAnno();
+    Finestre::ApriAnno(AnnoScelto());
     close();
 }
 

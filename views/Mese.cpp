@@ -1,15 +1,14 @@
 #include "views/Mese.h"
 
 #include "core/Elenchi.h"
-#include "core/Ore.h"
+#include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Registro.h"
+#include "finestre/Stampe.h"
 #include "grid/ListGrid.h"
-#include "reports/Stampe.h"
-#include "views/Finestre.h"
 #include "views/GrigliaViste.h"
-#include "views/Messaggi.h"
 #include "views/PannelloStatistiche.h"
-#include "views/Riepiloghi.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -29,7 +28,7 @@ QString Testo(const std::string& s) {
 
 } // namespace
 
-Mese::Mese(QWidget* parent) : QWidget(parent) {
+Mese::Mese(int anno, int mese, QWidget* parent) : QWidget(parent), anno_(anno), mese_(mese) {
     setObjectName(QStringLiteral("mese"));
     setAttribute(Qt::WA_DeleteOnClose);
     ImpostaFinestra();
@@ -108,55 +107,17 @@ void Mese::ImpostaFinestra() {
 }
 
 void Mese::Carica() {
-    auto& s = Stato();
     apriInserimento_ = false;
-    setWindowTitle(Testo(riepiloghi::TitoloMese(s.MeseSelezionato, s.AnnoSelezionato)));
+    setWindowTitle(Testo(riepiloghi::TitoloMese(mese_, anno_)));
     cmdEdit_->setEnabled(false);
     cmdDelete_->setEnabled(false);
-    s.CaricaAnno(s.AnnoSelezionato);
-    s.CaricaMese(s.MeseSelezionato);
-    RiempiGriglia();
-
-    // Summed in 64 bits from the cells of column 8, so no month can overflow.
-    long long minutiMese = 0;
-    for (int r = 0; r < grid_->Rows(); ++r)
-        minutiMese += riepiloghi::ValoreNumerico(griglia::Cella(*grid_, r, 8));
-    Imposta("lblDiff", Testo(FormattaMinuti(minutiMese)));
-    Imposta("lblMin", QString::number(minutiMese));
-
-    const long long minutiAnno = s.DiffAnno(s.AnnoSelezionato);
-    Imposta("lblDiffAnno", Testo(FormattaMinuti(minutiAnno)));
-    Imposta("lblMinAnno", QString::number(minutiAnno));
-
-    MostraStatistiche();
-}
-
-void Mese::RiempiGriglia() {
+    const riepiloghi::VistaMese vista = riepiloghi::CalcolaVistaMese(Stato().Archivio, anno_, mese_);
     grid_->SetRedraw(false);
-    for (const auto& riga : Stato().RigheMese)
-        if (const auto celle = riepiloghi::CelleGiorno(riga))
-            griglia::AggiungiRiga(*grid_, *celle);
+    for (std::size_t i = 0; i < vista.righe.size(); ++i)
+        grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));
     grid_->SetRedraw(true);
-}
-
-void Mese::MostraStatistiche() {
-    auto& s = Stato();
-    s.CalcolaContatoriMese();
-    const auto& c = s.Contatori;
-    Imposta("lblLav", QString::number(c.giorniLavorati));
-    Imposta("lblRip", QString::number(c.riposi));
-    Imposta("lblSalti", QString::number(c.salti));
-    Imposta("lblFerie", QString::number(c.ferie));
-    Imposta("lblMal", QString::number(c.malattie));
-    Imposta("lblRec", QString::number(c.recuperi));
-    Imposta("lblInfra", QString::number(c.festivi));
-    Imposta("lblVari", QString::number(c.permessi));
-    Imposta("lblOre", Testo(FormattaMinuti(c.minutiLavorati)));
-    Imposta("lblFisso", Testo(FormattaMinuti(c.minutiPrevisti)));
-    s.ContaTurniMese();
-    Imposta("lblMatt", QString::number(s.Turni.mattine));
-    Imposta("lblPome", QString::number(s.Turni.pomeriggi));
-    Imposta("lblSera", QString::number(s.Turni.sere));
+    for (const auto& [nome, testo] : vista.etichette)
+        Imposta(nome.c_str(), Testo(testo));
 }
 
 void Mese::Imposta(const char* nome, const QString& testo) {
@@ -190,7 +151,7 @@ void Mese::cmdEdit_Click() {
     // The edit form has rewritten and re-read the archive: the view closes
     // (bringing back the main window) and opens again on the same month.
     close();
-    Finestre::ApriMese();
+    Finestre::ApriMese(anno_, mese_);
 }
 
 void Mese::cmdDelete_Click() {
@@ -219,7 +180,7 @@ void Mese::cmdDelete_Click() {
 }
 
 void Mese::cmdStampa_Click() {
-    StampaMese(this);
+    StampaMese(this, anno_, mese_, griglia::Ordine(*grid_));
 }
 
 void Mese::closeEvent(QCloseEvent* event) {

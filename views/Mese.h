@@ -1,7 +1,8 @@
 #pragma once
-// The month view: every archived line of MeseSelezionato / AnnoSelezionato
-// in a grid, the month's statistics beside it, and the insert, edit, delete
-// and print commands.
+// The month view: every archived line of the month it was opened for in a
+// grid, the month's statistics beside it, and the insert, edit, delete and
+// print commands. The view keeps its own month: it never reads another
+// window's selection.
 #include <QHash>
 #include <QWidget>
 
@@ -16,9 +17,11 @@ class Mese : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Mese(QWidget* parent = nullptr);
+    Mese(int anno, int mese, QWidget* parent = nullptr);
 
     ListGrid* Griglia() const { return grid_; }
+    int AnnoVista() const { return anno_; }
+    int MeseVista() const { return mese_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -26,8 +29,6 @@ protected:
 private:
     void ImpostaFinestra();
     void Carica(); // caption, buttons, month lines, rows and statistics
-    void RiempiGriglia();
-    void MostraStatistiche();
     void cmdNew_Click();
     void cmdEdit_Click();
     void cmdDelete_Click();
@@ -36,6 +37,8 @@ private:
     // The Archivio index kept in the hidden column of the current row; -1 when no row is current.
     int IndiceCorrente() const;
 
+    int anno_ = 0;
+    int mese_ = 0;
     ListGrid* grid_ = nullptr;
     QPushButton* cmdEdit_ = nullptr;
     QPushButton* cmdDelete_ = nullptr;

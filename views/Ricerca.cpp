@@ -1,14 +1,13 @@
 #include "views/Ricerca.h"
 
-#include "core/Ore.h"
+#include "core/Riepiloghi.h"
 #include "core/Riga.h"
 #include "core/StatoArchivio.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Registro.h"
 #include "grid/ListGrid.h"
-#include "views/Finestre.h"
 #include "views/GrigliaViste.h"
-#include "views/Messaggi.h"
 #include "views/PannelloStatistiche.h"
-#include "views/Riepiloghi.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -151,54 +150,28 @@ void Ricerca::Option1_Click(int index) {
 }
 
 void Ricerca::cmdCerca_Click() {
-    auto& s = Stato();
-    s.AnnoSelezionato = cboAnno_->currentText().toInt();
-    s.CaricaAnno(s.AnnoSelezionato);
+    const int anno = cboAnno_->currentText().toInt();
     // An empty month box (no year picked from the list yet) searches the whole year, like "Tutti".
     int mese = 0;
-    if (cboMese_->currentIndex() > 0 && cboMese_->currentText() != QStringLiteral("Tutti")) {
+    if (cboMese_->currentIndex() > 0 && cboMese_->currentText() != QStringLiteral("Tutti"))
         mese = cboMese_->currentIndex();
-        s.MeseSelezionato = mese;
-        s.CaricaMese(mese);
-    }
     if (modo_ == 0 && cboServizi_->currentText().isEmpty()) {
         Messaggio(this, QStringLiteral("Devi selezionare un servizio."), QStringLiteral("tempix timbratura"),
                   QMessageBox::Information);
         return;
     }
-    Cerca(mese == 0 ? s.RigheAnno : s.RigheMese);
-    AggiornaTitolo(mese);
-    StatisticheRicerca();
-}
-
-void Ricerca::Cerca(const std::vector<std::string>& righe) {
     const auto modo = static_cast<riepiloghi::ModoRicerca>(modo_);
     const std::string servizio = cboServizi_->currentText().toStdString();
+    const riepiloghi::VistaMese trovati = riepiloghi::CalcolaRicerca(Stato().Archivio, anno, mese, modo, servizio);
     grid_->Clear();
     grid_->SetRedraw(false);
-    for (const auto& riga : righe)
-        if (riepiloghi::RigaTrovata(riga, modo, servizio))
-            if (const auto celle = riepiloghi::CelleGiorno(riga))
-                griglia::AggiungiRiga(*grid_, *celle);
+    for (const auto& celle : trovati.righe)
+        griglia::AggiungiRiga(*grid_, celle);
     grid_->SetRedraw(true);
-}
-
-void Ricerca::AggiornaTitolo(int mese) {
-    setWindowTitle(
-        Testo(riepiloghi::TitoloRicerca(Stato().AnnoSelezionato, mese, static_cast<riepiloghi::ModoRicerca>(modo_),
-                                        cboServizi_->currentText().toStdString())));
-}
-
-void Ricerca::StatisticheRicerca() {
-    riepiloghi::TotaliRicerca t;
-    for (int r = 0; r < grid_->Rows(); ++r)
-        t.Aggiungi(griglia::Cella(*grid_, r, 2), griglia::Cella(*grid_, r, 3), griglia::Cella(*grid_, r, 7),
-                   griglia::Cella(*grid_, r, 8));
-    valori_.value(QStringLiteral("lblLav"))->setText(QString::number(t.giorni));
-    valori_.value(QStringLiteral("lblOre"))->setText(Testo(FormattaMinuti(t.lavorati)));
-    valori_.value(QStringLiteral("lblFisso"))->setText(Testo(FormattaMinuti(t.previsti)));
-    valori_.value(QStringLiteral("lblDiff"))->setText(Testo(FormattaMinuti(t.differenza)));
-    valori_.value(QStringLiteral("lblMin"))->setText(QString::number(t.differenza));
+    setWindowTitle(Testo(riepiloghi::TitoloRicerca(anno, mese, modo, servizio)));
+    for (const auto& [nome, testo] : trovati.etichette)
+        if (QLabel* l = valori_.value(Testo(nome)))
+            l->setText(Testo(testo));
 }
 
 void Ricerca::closeEvent(QCloseEvent* event) {

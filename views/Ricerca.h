@@ -30,9 +30,6 @@ private:
     void CaricaMesiRicerca(int anno);
     void Option1_Click(int index);
     void cmdCerca_Click();
-    void Cerca(const std::vector<std::string>& righe);
-    void AggiornaTitolo(int mese);
-    void StatisticheRicerca();
 
     ListGrid* grid_ = nullptr;
     QComboBox* cboAnno_ = nullptr;

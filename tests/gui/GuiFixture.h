@@ -14,14 +14,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/Collegamenti.h"
 #include "core/Calendario.h"
 #include "core/Cp1252.h"
 #include "core/Percorsi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Registro.h"
 #include "grid/ListGrid.h"
 #include "views/Avvio.h"
-#include "views/Finestre.h"
-#include "views/Messaggi.h"
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@ public:
         qputenv("TEMPIX_DIR", dati_.path().toUtf8() + "/");
         qputenv("TMPDIR", tmp_.path().toUtf8());
         Stato() = StatoArchivio(PercorsoProgramma());
+        CollegaFinestre();
         ImpostaOggi(oggi);
         Registra(true);
         aperti_.clear();

@@ -99,7 +99,6 @@ private slots:
         Ambiente a;
         a.CaricaArchivio(Righe);
         Anni* w = Apri();
-        Stato().AnnoSelezionato = 1999;
         Rispondi(QMessageBox::No);
         DoppioClic(w->Griglia(), 1);
         QCOMPARE(Mostrati().size(), 1);
@@ -110,7 +109,6 @@ private slots:
         EliminaChiuse();
         QCOMPARE(Finestra("Anni"), static_cast<QWidget*>(w));
         QVERIFY(!Finestra("anno"));
-        QCOMPARE(Stato().AnnoSelezionato, 1999);
     }
 
     void doppio_clic_dopo_un_ordinamento() {
@@ -126,9 +124,9 @@ private slots:
         QVERIFY(Mostrati()[0].testo.endsWith("ANNO 2006 ?"));
         EliminaChiuse();
         QVERIFY(w.isNull());
-        QCOMPARE(Stato().AnnoSelezionato, 2006);
         auto* anno = qobject_cast<Anno*>(Finestra("anno"));
         QVERIFY(anno);
+        QCOMPARE(anno->AnnoVista(), 2006);
         QCOMPARE(anno->windowTitle(), QStringLiteral("Riepilogo orari di servizio ANNO 2006"));
         QVERIFY(Finestra("Menu"));
     }

@@ -2,10 +2,10 @@
 // year totals, and the drill-down to a month.
 #include "GuiFixture.h"
 
+#include "core/Riepiloghi.h"
 #include "grid/ListGrid.h"
 #include "views/Anno.h"
 #include "views/Mese.h"
-#include "views/Riepiloghi.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -32,8 +32,7 @@ const QStringList Righe = {
 };
 
 Anno* Apri(int anno) {
-    Stato().AnnoSelezionato = anno;
-    Finestre::ApriAnno();
+    Finestre::ApriAnno(anno);
     return qobject_cast<Anno*>(Finestra("anno"));
 }
 
@@ -137,7 +136,6 @@ private slots:
         Ambiente a;
         a.CaricaArchivio(Righe);
         Anno* w = Apri(2009);
-        Stato().MeseSelezionato = 7;
         Rispondi(QMessageBox::No);
         DoppioClic(w->Griglia(), 2);
         QCOMPARE(Mostrati().size(), 1);
@@ -148,7 +146,6 @@ private slots:
         EliminaChiuse();
         QCOMPARE(Finestra("anno"), static_cast<QWidget*>(w));
         QVERIFY(!Finestra("mese"));
-        QCOMPARE(Stato().MeseSelezionato, 7);
         QCOMPARE(w->Griglia()->Rows(), 5);
     }
 
@@ -160,10 +157,10 @@ private slots:
         DoppioClic(w->Griglia(), 4);
         EliminaChiuse();
         QVERIFY(w.isNull());
-        QCOMPARE(Stato().MeseSelezionato, 5);
-        QCOMPARE(Stato().AnnoSelezionato, 2009);
         auto* mese = qobject_cast<Mese*>(Finestra("mese"));
         QVERIFY(mese);
+        QCOMPARE(mese->MeseVista(), 5);
+        QCOMPARE(mese->AnnoVista(), 2009);
         QCOMPARE(mese->Griglia()->Rows(), 2);
         // The year view's closing brought the main window back beside the month view.
         QVERIFY(Finestra("Menu"));

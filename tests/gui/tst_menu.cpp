@@ -1,7 +1,9 @@
 // The main window: selectors, the view buttons, insert, help and clean-up.
 #include "GuiFixture.h"
 
+#include "views/Anno.h"
 #include "views/Menu.h"
+#include "views/Mese.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -78,9 +80,10 @@ private slots:
         mese->setCurrentIndex(0);
         Clicca(Controllo<QPushButton>(menu, "cmdMese"));
         QVERIFY(Mostrati().isEmpty());
-        QCOMPARE(Stato().MeseSelezionato, 1);
-        QCOMPARE(Stato().AnnoSelezionato, 2008);
-        QVERIFY(Finestra("mese"));
+        auto* vista = qobject_cast<Mese*>(Finestra("mese"));
+        QVERIFY(vista);
+        QCOMPARE(vista->MeseVista(), 1);
+        QCOMPARE(vista->AnnoVista(), 2008);
         QVERIFY(!Finestra("Menu"));
     }
 
@@ -98,7 +101,7 @@ private slots:
             QVERIFY2(!Finestra("Menu"), bottone);
             QVERIFY(!QApplication::overrideCursor());
             if (QString(bottone) == "cmdAnno")
-                QCOMPARE(Stato().AnnoSelezionato, 2007);
+                QCOMPARE(qobject_cast<Anno*>(Finestra("anno"))->AnnoVista(), 2007);
         }
     }
 

@@ -38,9 +38,7 @@ const QStringList Righe = {
 };
 
 Mese* Apri(int mese, int anno = 2008) {
-    Stato().AnnoSelezionato = anno;
-    Stato().MeseSelezionato = mese;
-    Finestre::ApriMese();
+    Finestre::ApriMese(anno, mese);
     return qobject_cast<Mese*>(Finestra("mese"));
 }
 

@@ -1,8 +1,9 @@
 // The check that a report file is not held by another program: a lock held
 // by another process makes it "in use", a missing file counts as free.
+#include "finestre/Messaggi.h"
+#include "finestre/Stampe.h"
 #include "reports/FileInUso.h"
 #include "tst_report_pdf.h"
-#include "views/Messaggi.h"
 
 #include <QFile>
 #include <QTemporaryDir>

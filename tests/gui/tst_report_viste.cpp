@@ -19,11 +19,11 @@ QStringList Archivio() {
     return Ambiente::LeggiFile(QStringLiteral(TEMPIX_TEST_DATA "/reports/tempix.txt"));
 }
 
-QWidget* Apri(const char* nome) {
+QWidget* Apri(const char* nome, int anno = 2008, int mese = 3) {
     if (qstrcmp(nome, "mese") == 0)
-        Finestre::ApriMese();
+        Finestre::ApriMese(anno, mese);
     else if (qstrcmp(nome, "anno") == 0)
-        Finestre::ApriAnno();
+        Finestre::ApriAnno(anno);
     else
         Finestre::ApriAnni();
     return Finestra(QString::fromLatin1(nome));
@@ -58,9 +58,7 @@ private slots:
     void mese() {
         Ambiente amb;
         amb.CaricaArchivio(Archivio());
-        Stato().AnnoSelezionato = 2008;
-        Stato().MeseSelezionato = 3;
-        QWidget* vista = Apri("mese");
+        QWidget* vista = Apri("mese", 2008, 3);
         QVERIFY(vista);
         auto* griglia = Controllo<ListGrid>(vista, QStringLiteral("ListGrid1"));
         QVERIFY(griglia);
@@ -130,9 +128,7 @@ private slots:
     void meseLungo() {
         Ambiente amb;
         amb.CaricaArchivio(Archivio());
-        Stato().AnnoSelezionato = 2008;
-        Stato().MeseSelezionato = 4;
-        QWidget* vista = Apri("mese");
+        QWidget* vista = Apri("mese", 2008, 4);
         QVERIFY(vista);
         auto* griglia = Controllo<ListGrid>(vista, QStringLiteral("ListGrid1"));
         QCOMPARE(griglia->Rows(), 42);
@@ -155,8 +151,7 @@ private slots:
     void anno() {
         Ambiente amb;
         amb.CaricaArchivio(Archivio());
-        Stato().AnnoSelezionato = 2007;
-        QWidget* vista = Apri("anno");
+        QWidget* vista = Apri("anno", 2007);
         QVERIFY(vista);
         auto* griglia = Controllo<ListGrid>(vista, QStringLiteral("ListGrid1"));
         QCOMPARE(griglia->Rows(), 12);
@@ -222,8 +217,7 @@ private slots:
     void annoInUso() {
         Ambiente amb;
         amb.CaricaArchivio(Archivio());
-        Stato().AnnoSelezionato = 2008;
-        QWidget* vista = Apri("anno");
+        QWidget* vista = Apri("anno", 2008);
         QVERIFY(vista);
         QVERIFY(Stampa(vista));
         const QString file = Ambiente::CartellaTmp() + QStringLiteral("Tempix 2008.pdf");

@@ -2,9 +2,9 @@
 // caption, the statistics, and the texts the search builds.
 #include "GuiFixture.h"
 
+#include "core/Riepiloghi.h"
 #include "grid/ListGrid.h"
 #include "views/Ricerca.h"
-#include "views/Riepiloghi.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -144,8 +144,6 @@ private slots:
         Finestra_::Scegli(f.mese, "Aprile");
         f.servizi->setEditText("Mattina");
         f.Cerca();
-        QCOMPARE(Stato().MeseSelezionato, 4);
-        QCOMPARE(Stato().AnnoSelezionato, 2008);
         QCOMPARE(f.Date(), QStringList{"1/4/2008"});
         QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio: APRILE 2008 - Servizio: Mattina"));
         const QStringList riga = {"martedì", "1/4/2008", "7.12.00", "14.24.00", "0",
@@ -239,13 +237,11 @@ private slots:
         Ambiente a;
         a.CaricaArchivio(Righe);
         Finestra_ f = Apri();
-        Stato().MeseSelezionato = 9;
         QCOMPARE(f.mese->count(), 0);
         f.servizi->setEditText("Pomeriggio");
         f.Cerca();
         QCOMPARE(f.Date(), (QStringList{"5/2/2008", "2/4/2008", "3/11/2008"}));
         QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio: 2008 - Servizio: Pomeriggio"));
-        QCOMPARE(Stato().MeseSelezionato, 9);
     }
 
     void ordinamento_non_cambia_le_statistiche() {

@@ -1,6 +1,6 @@
 // The picture built into the program: the same pixels as its PNG files, in
 // the window icon and in the main window's picture at any screen scale.
-#include "views/Risorse.h"
+#include "finestre/Risorse.h"
 
 #include <QApplication>
 #include <QtTest>

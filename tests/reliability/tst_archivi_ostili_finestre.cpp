@@ -73,12 +73,11 @@ private slots:
             // Every view, on the latest month and year and on the first year.
             const std::vector<int> anni = s.ElencoAnni;
             for (const int anno : {anni.front(), anni.back()}) {
-                s.AnnoSelezionato = anno;
-                s.MeseSelezionato = s.UltimoMeseAnno(anno);
-                using Apri = void (*)();
-                for (const Apri apri :
-                     {static_cast<Apri>(Finestre::ApriMese), static_cast<Apri>(Finestre::ApriAnno),
-                      static_cast<Apri>(Finestre::ApriAnni), static_cast<Apri>(Finestre::ApriRicerca)}) {
+                const int mese = s.UltimoMeseAnno(anno);
+                const std::function<void()> aperture[] = {[=] { Finestre::ApriMese(anno, mese); },
+                                                          [=] { Finestre::ApriAnno(anno); }, Finestre::ApriAnni,
+                                                          Finestre::ApriRicerca};
+                for (const auto& apri : aperture) {
                     apri();
                     Elabora();
                     Ambiente::ChiudiFinestre();

@@ -1,4 +1,4 @@
-#include "views/Messaggi.h"
+#include "finestre/Messaggi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,17 +67,25 @@ void Registra(bool attivo) {
     r.beeps = 0;
 }
 
-void Rispondi(QMessageBox::StandardButton risposta) { registro().risposte.enqueue(risposta); }
+void Rispondi(QMessageBox::StandardButton risposta) {
+    registro().risposte.enqueue(risposta);
+}
 
-QList<MessaggioMostrato>& Mostrati() { return registro().mostrati; }
+QList<MessaggioMostrato>& Mostrati() {
+    return registro().mostrati;
+}
 
-int& Beeps() { return registro().beeps; }
+int& Beeps() {
+    return registro().beeps;
+}
 
 void QuandoMostrato(std::function<void(const MessaggioMostrato&)> osserva) {
     registro().osserva = std::move(osserva);
 }
 
-void ImpostaApertura(std::function<bool(const QString&)> apri) { registro().apri = std::move(apri); }
+void ImpostaApertura(std::function<bool(const QString&)> apri) {
+    registro().apri = std::move(apri);
+}
 
 } // namespace prova
 } // namespace tempix

@@ -1,8 +1,8 @@
-#include "views/FileTemporanei.h"
+#include "finestre/FileTemporanei.h"
 
 #include "core/Percorsi.h"
-#include "views/Messaggi.h"
-#include "views/Risorse.h"
+#include "finestre/Messaggi.h"
+#include "finestre/Risorse.h"
 
 #include <QDir>
 #include <QFile>

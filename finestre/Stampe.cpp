@@ -1,44 +1,19 @@
-#include "reports/Stampe.h"
+#include "finestre/Stampe.h"
 
 #include "core/Percorsi.h"
 #include "core/StatoArchivio.h"
-#include "grid/ListGrid.h"
+#include "finestre/Messaggi.h"
+#include "reports/ContenutoReport.h"
 #include "reports/FileInUso.h"
 #include "reports/Impaginazione.h"
-#include "views/Messaggi.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QFile>
-#include <QLabel>
 #include <QWidget>
-#include <algorithm>
 #include <functional>
 
 namespace tempix {
 namespace {
-
-// The texts a report prints, read from the view as it stands: the grid's
-// cells in display order (after any sort by the user) and every named label.
-void LeggiVista(QWidget* vista, int colonne, DatiTabella& dati) {
-    dati.annoStampa = QDate::currentDate().year();
-    if (!vista)
-        return;
-    if (const auto* griglia = vista->findChild<ListGrid*>(QStringLiteral("ListGrid1"))) {
-        const int righe = griglia->Rows();
-        dati.righe.reserve(static_cast<std::size_t>(std::max(righe, 0)));
-        for (int r = 0; r < righe; ++r) {
-            std::vector<std::string> riga;
-            riga.reserve(static_cast<std::size_t>(colonne));
-            for (int c = 0; c < colonne; ++c)
-                riga.push_back(griglia->CellText(r, c).toStdString());
-            dati.righe.push_back(std::move(riga));
-        }
-    }
-    for (const QLabel* etichetta : vista->findChildren<QLabel*>())
-        if (!etichetta->objectName().isEmpty())
-            dati.etichette[etichetta->objectName().toStdString()] = etichetta->text().toStdString();
-}
 
 class CursoreOccupato {
 public:
@@ -88,34 +63,30 @@ bool Stampa(QWidget* vista, const QString& titoloMessaggi, const std::string& no
 
 } // namespace
 
-bool StampaMese(QWidget* mese) {
-    DatiMese dati;
-    dati.mese = Stato().MeseSelezionato;
-    dati.anno = Stato().AnnoSelezionato;
-    LeggiVista(mese, 9, dati);
-    return Stampa(mese, QStringLiteral("Tempix timbratura"), NomeFileMese(dati.mese, dati.anno),
+bool ControllaFileAperto(const QString& percorso, QWidget* genitore) {
+    if (VerificaFileInUso(QFile::encodeName(percorso).toStdString()) != FileOccupato)
+        return false;
+    Messaggio(genitore,
+              QStringLiteral("Il file è già aperto e in uso.\nChiudere il file aperto e rilanciare la stampa."),
+              QStringLiteral("Lumerio"), QMessageBox::Information, QMessageBox::Ok);
+    return true;
+}
+
+bool StampaMese(QWidget* vista, int anno, int mese, const std::vector<std::size_t>& ordine) {
+    const DatiMese dati = ContenutoMese(Stato().Archivio, anno, mese, ordine);
+    return Stampa(vista, QStringLiteral("Tempix timbratura"), NomeFileMese(mese, anno),
                   [&dati](const std::string& percorso) { return ScriviReportMese(dati, percorso); });
 }
 
-bool StampaAnno(QWidget* anno) {
-    DatiAnno dati;
-    dati.anno = Stato().AnnoSelezionato;
-    LeggiVista(anno, 11, dati);
-    return Stampa(anno, QStringLiteral("Tempix timbrature"), NomeFileAnno(dati.anno),
+bool StampaAnno(QWidget* vista, int anno, const std::vector<std::size_t>& ordine) {
+    const DatiAnno dati = ContenutoAnno(Stato().Archivio, anno, ordine);
+    return Stampa(vista, QStringLiteral("Tempix timbrature"), NomeFileAnno(anno),
                   [&dati](const std::string& percorso) { return ScriviReportAnno(dati, percorso); });
 }
 
-bool StampaAnni(QWidget* anni) {
-    DatiAnni dati;
-    LeggiVista(anni, 11, dati);
-    // The range comes from the archive's year list, never from the grid's
-    // first and last rows, which the user may have sorted.
-    const std::vector<int>& elenco = Stato().ElencoAnni;
-    if (!elenco.empty()) {
-        dati.primoAnno = elenco.front();
-        dati.ultimoAnno = elenco.back();
-    }
-    return Stampa(anni, QStringLiteral("Tempix timbrature"), NomeFileAnni(dati.primoAnno, dati.ultimoAnno),
+bool StampaAnni(QWidget* vista, const std::vector<std::size_t>& ordine) {
+    const DatiAnni dati = ContenutoAnni(Stato().Archivio, Stato().ElencoAnni, ordine);
+    return Stampa(vista, QStringLiteral("Tempix timbrature"), NomeFileAnni(dati.primoAnno, dati.ultimoAnno),
                   [&dati](const std::string& percorso) { return ScriviReportAnni(dati, percorso); });
 }
 

@@ -1,6 +1,6 @@
-#include "views/Risorse.h"
+#include "finestre/Risorse.h"
 
-#include "views/PixelProgramma.h"
+#include "finestre/PixelProgramma.h"
 
 #include <QFile>
 #include <QImage>

@@ -9,8 +9,7 @@
 namespace tempix {
 
 QMessageBox::StandardButton Messaggio(QWidget* parent, const QString& testo, const QString& titolo,
-                                      QMessageBox::Icon icona,
-                                      QMessageBox::StandardButtons pulsanti = QMessageBox::Ok);
+                                      QMessageBox::Icon icona, QMessageBox::StandardButtons pulsanti = QMessageBox::Ok);
 
 // The system beep for refused keys; counted so tests can see it.
 void Beep();

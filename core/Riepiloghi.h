@@ -1,0 +1,118 @@
+#pragma once
+// The texts the four views show, built from archive lines and counters
+// without any window, so tests and benchmarks call them directly.
+#include "core/Contatori.h"
+#include "core/TabellaRighe.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tempix::riepiloghi {
+
+// The column titles of the day rows (month view and search; the last one,
+// the archive index, is hidden) and of the year and multi-year rows.
+inline constexpr std::array<std::string_view, 10> TitoliGiorno{
+    "Giorno", "Data", "Entrata", "Uscita", "Salto riposo", "Servizio", "Ore lav.", "Previste", "Differenza", "Indice"};
+inline constexpr std::array<std::string_view, 11> TitoliAnno{"Mese",           "Giornate",     "Salti",     "Riposi",
+                                                             "Fest. Infr.",    "Ferie",        "Malattia",  "Altro",
+                                                             "Ore lavorative", "Ore previste", "Differenza"};
+inline constexpr std::array<std::string_view, 11> TitoliAnni{"Anno",           "Giornate",     "Salti",     "Riposi",
+                                                             "Fest. Infr.",    "Ferie",        "Malattia",  "Altro",
+                                                             "Ore lavorative", "Ore previste", "Differenza"};
+
+// The labels of the year view's totals, one under each column ("Label1"
+// under "Mese"), as CalcolaVistaAnno names them.
+inline constexpr std::array<std::string_view, 11> EtichetteTotaliAnno{"Label1",    "lblGior",   "lblSal", "lblRip",
+                                                                      "lblFest",   "lblFerie",  "lblMal", "lblAltro",
+                                                                      "lblOrelav", "lblOrepre", "lblDiff"};
+
+// The lines of one year of the archive as the views read them: each valid
+// line followed by ";" and its Archivio index. The table's strings are
+// overwritten rather than made again (the multi-year view fills it once per year).
+void RigheDellAnno(const TabellaRighe& archivio, int anno, std::vector<std::string>& righe);
+// The lines of one month among those of a year.
+void RigheDelMese(const std::vector<std::string>& righeAnno, int mese, std::vector<std::string>& righe);
+// True when the archive holds a line of that month.
+bool MeseConGiorni(const TabellaRighe& archivio, int anno, int mese);
+// The month of the last line of a year table; 0 when the table is empty.
+int UltimoMese(const std::vector<std::string>& righeAnno);
+// Sum of the daily differences (minutes) over every Archivio line of that year.
+long long DiffAnno(const TabellaRighe& archivio, int anno);
+
+// The texts a view shows beside its grid, by the objectName of their labels.
+using Etichette = std::map<std::string, std::string, std::less<>>;
+
+// Everything the month view shows for one month: its rows, in archive order,
+// and its statistics.
+struct VistaMese {
+    std::vector<std::array<std::string, 10>> righe;
+    Etichette etichette;
+};
+VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese);
+
+// The year view (one row per month up to the last month with days, then the
+// year's totals) and the multi-year view (one row per year, newest first).
+struct VistaRiepilogo {
+    std::vector<std::array<std::string, 11>> righe;
+    Etichette etichette;
+};
+VistaRiepilogo CalcolaVistaAnno(const TabellaRighe& archivio, int anno);
+VistaRiepilogo CalcolaVistaAnni(const TabellaRighe& archivio, const std::vector<int>& elencoAnni);
+
+// The ten cells of a month or search row from a RigheAnno / RigheMese line:
+// weekday, date, entry, exit, skipped-rest flag, service, worked hours,
+// expected hours, difference in minutes, Archivio index. Nothing when the
+// line is damaged (such a line is never shown).
+std::optional<std::array<std::string, 10>> CelleGiorno(std::string_view rigaTabella);
+
+// The eleven cells of a year-view or multi-year row: `primo` (the month or the
+// year), the day counts, worked and expected hours and the difference in minutes.
+std::array<std::string, 11> CelleContatori(std::string primo, const ContatoriGiorni& c);
+
+// The leading whole number of a cell text ("-30" gives -30, "" gives 0).
+long long ValoreNumerico(std::string_view testo);
+
+// "Marzo 2008": the first column of a year-view row.
+std::string MeseAnno(int mese, int anno);
+// The month named by a year-view row ("Marzo 2008" gives 3); 0 when none.
+int MeseDaRiga(std::string_view testo);
+
+std::string TitoloMese(int mese, int anno);
+std::string TitoloAnno(int anno);
+std::string TitoloAnni(const std::vector<int>& elencoAnni);
+
+enum class ModoRicerca { Servizio = 0, Salti = 1, Festivi = 2 };
+
+// Whether a table line is found by the search; damaged lines never are.
+bool RigaTrovata(std::string_view rigaTabella, ModoRicerca modo, std::string_view servizio);
+
+// The search caption; `mese` 0 means the whole year.
+std::string TitoloRicerca(int anno, int mese, ModoRicerca modo, std::string_view servizio);
+
+// The number of different months among the Archivio lines of a year.
+int MesiDistinti(const TabellaRighe& archivio, int anno);
+
+// "Tutti" and the first n month names ("Gennaio" ...).
+std::vector<std::string> ElencoMesiRicerca(int n);
+
+// Totals of the search panel, accumulated row by row from the grid's cells.
+struct TotaliRicerca {
+    long long giorni = 0;
+    long long lavorati = 0;
+    long long previsti = 0;
+    long long differenza = 0;
+
+    void Aggiungi(std::string_view entrata, std::string_view uscita, std::string_view previste,
+                  std::string_view differenzaMinuti);
+};
+
+// What a search finds in a year (`mese` 0) or one of its months: the rows, in
+// archive order, and the search panel's totals.
+VistaMese CalcolaRicerca(const TabellaRighe& archivio, int anno, int mese, ModoRicerca modo, std::string_view servizio);
+
+} // namespace tempix::riepiloghi

@@ -1,0 +1,87 @@
+// What each report prints, computed from the archive for its period: the
+// rows the view shows (cut to the printed columns), its statistics, and the
+// rows in the order the view hands over.
+#include "reports/ContenutoReport.h"
+#include "core/Calendario.h"
+#include "core/Riepiloghi.h"
+
+#include <gtest/gtest.h>
+
+namespace tempix {
+namespace {
+
+const TabellaRighe Archivio{
+    "12/5/2005;8.00.00;14.00.00;0;Mattino;7.12.00",
+    "7/1/2008;8.00.00;14.31.00;0;Mattino;7.12.00",
+    "1/3/2008;0;0;0;Riposo;0",
+    "2/3/2008;22.00.00;6.00.00;1;Notte;7.12.00",
+    "3/3/2008;8.00.00;14.00.00;0;Mattino;7.12.00",
+    "24/3/2008;8.00.00;14.00.00;0;Mattino;7.12.00",
+    "1/5/2008;0;0;0;Ferie;0",
+};
+
+class ContenutoReport : public ::testing::Test {
+protected:
+    void SetUp() override { ImpostaOggi(Data{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{13}}); }
+    void TearDown() override { ImpostaOggi(std::nullopt); }
+};
+
+TEST_F(ContenutoReport, MeseComeLaVista) {
+    const DatiMese d = ContenutoMese(Archivio, 2008, 3);
+    EXPECT_EQ(d.anno, 2008);
+    EXPECT_EQ(d.mese, 3);
+    EXPECT_EQ(d.annoStampa, 2026);
+    ASSERT_EQ(d.righe.size(), 4u);
+    // Nine printed cells: the archive index stays out.
+    const std::vector<std::string> seconda{"domenica", "2/3/2008", "22.00.00", "6.00.00", "1",
+                                           "Notte",    "8.00.00",  "7.12.00",  "48"};
+    EXPECT_EQ(d.righe[1], seconda);
+    // The skipped rest is counted as such, not as a working day.
+    EXPECT_EQ(d.Etichetta("lblLav"), "2");
+    EXPECT_EQ(d.Etichetta("lblRip"), "1");
+    EXPECT_EQ(d.Etichetta("lblSalti"), "1");
+    EXPECT_EQ(d.Etichetta("lblMin"), "-96");
+    EXPECT_EQ(d.Etichetta("lblDiff"), "-1.36");
+    // The year's balance takes January and May too.
+    EXPECT_EQ(d.Etichetta("lblMinAnno"), "-137");
+    EXPECT_EQ(d.Etichetta("lblSera"), "1");
+
+    // The same figures the month view computes, label by label.
+    const auto vista = riepiloghi::CalcolaVistaMese(Archivio, 2008, 3);
+    for (const auto& [nome, testo] : vista.etichette)
+        EXPECT_EQ(d.Etichetta(nome), testo) << nome;
+}
+
+TEST_F(ContenutoReport, OrdineDellaVista) {
+    const DatiMese d = ContenutoMese(Archivio, 2008, 3, {3, 0, 2, 1});
+    ASSERT_EQ(d.righe.size(), 4u);
+    EXPECT_EQ(d.Cella(0, 1), "24/3/2008");
+    EXPECT_EQ(d.Cella(1, 1), "1/3/2008");
+    EXPECT_EQ(d.Cella(2, 1), "3/3/2008");
+    EXPECT_EQ(d.Cella(3, 1), "2/3/2008");
+    // A position that names no row is left out.
+    EXPECT_EQ(ContenutoMese(Archivio, 2008, 3, {1, 9}).righe.size(), 1u);
+}
+
+TEST_F(ContenutoReport, AnnoEAnni) {
+    const DatiAnno anno = ContenutoAnno(Archivio, 2008);
+    // January to May: the months without days are rows of zeros.
+    ASSERT_EQ(anno.righe.size(), 5u);
+    EXPECT_EQ(anno.Cella(0, 0), "Gennaio 2008");
+    EXPECT_EQ(anno.Cella(1, 1), "0");
+    EXPECT_EQ(anno.Cella(2, 1), "2");
+    EXPECT_EQ(anno.Etichetta("lblGior"), "3");
+    EXPECT_EQ(anno.Etichetta("lblDiff"), "-137");
+    EXPECT_EQ(anno.Etichetta("lblDiffOre"), "-2.17");
+
+    const DatiAnni anni = ContenutoAnni(Archivio, {2005, 2008});
+    EXPECT_EQ(anni.primoAnno, 2005);
+    EXPECT_EQ(anni.ultimoAnno, 2008);
+    ASSERT_EQ(anni.righe.size(), 2u);
+    EXPECT_EQ(anni.Cella(0, 0), "2008"); // newest first
+    EXPECT_EQ(anni.Cella(1, 0), "2005");
+    EXPECT_EQ(ContenutoAnni(Archivio, {2005, 2008}, {1, 0}).Cella(0, 0), "2005");
+}
+
+} // namespace
+} // namespace tempix
