@@ -31,8 +31,8 @@ void CollegaFinestre() {
     a.anno = [](int anno) { Finestre::Mostra(new Anno(anno)); };
     a.anni = [] { Finestre::Mostra(new Anni); };
     a.ricerca = [] { Finestre::Mostra(new Ricerca); };
-    a.modifica = [](QWidget* sopra) {
-        auto* modifica = new Modifica(sopra);
+    a.modifica = [](QWidget* sopra, const RigaMostrata& riga) {
+        auto* modifica = new Modifica(riga, sopra);
         if (!modifica->Caricato()) {
             delete modifica;
             return false;

@@ -5,7 +5,6 @@
 #include "core/Riga.h"
 
 #include <charconv>
-#include <set>
 
 namespace tempix::riepiloghi {
 namespace {
@@ -124,6 +123,8 @@ VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese) {
         if (auto celle = CelleGiorno(riga)) {
             minutiMese += ValoreNumerico((*celle)[8]);
             vista.righe.push_back(std::move(*celle));
+            // The table line without its seventh field, the Archivio index.
+            vista.linee.push_back(riga.substr(0, riga.rfind(';')));
         }
     const ContatoriGiorni c = ContaGiorni(righeMese);
     const TurniMese t = ContaTurni(righeMese);
@@ -277,19 +278,16 @@ std::string TitoloRicerca(int anno, int mese, ModoRicerca modo, std::string_view
     return titolo;
 }
 
-int MesiDistinti(const TabellaRighe& archivio, int anno) {
-    std::set<int> mesi;
+std::vector<int> MesiConGiorni(const TabellaRighe& archivio, int anno) {
+    std::array<bool, 13> presenti{};
     for (std::size_t i = 0; i < archivio.size(); ++i)
         if (archivio.Chiave(i) >= 0 && archivio.Chiave(i) / 10000 == anno)
-            mesi.insert(archivio.Chiave(i) / 100 % 100);
-    return static_cast<int>(mesi.size());
-}
-
-std::vector<std::string> ElencoMesiRicerca(int n) {
-    std::vector<std::string> elenco{"Tutti"};
-    for (int k = 1; k <= n && k <= 12; ++k)
-        elenco.push_back(NomeMeseMaiuscolo(k));
-    return elenco;
+            presenti[static_cast<std::size_t>(archivio.Chiave(i) / 100 % 100)] = true;
+    std::vector<int> mesi;
+    for (int m = 1; m <= 12; ++m)
+        if (presenti[static_cast<std::size_t>(m)])
+            mesi.push_back(m);
+    return mesi;
 }
 
 void TotaliRicerca::Aggiungi(std::string_view entrata, std::string_view uscita, std::string_view previste,

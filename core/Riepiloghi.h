@@ -51,6 +51,7 @@ using Etichette = std::map<std::string, std::string, std::less<>>;
 // and its statistics.
 struct VistaMese {
     std::vector<std::array<std::string, 10>> righe;
+    std::vector<std::string> linee; // each row's archive line, as stored (month view only)
     Etichette etichette;
 };
 VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese);
@@ -94,11 +95,9 @@ bool RigaTrovata(std::string_view rigaTabella, ModoRicerca modo, std::string_vie
 // The search caption; `mese` 0 means the whole year.
 std::string TitoloRicerca(int anno, int mese, ModoRicerca modo, std::string_view servizio);
 
-// The number of different months among the Archivio lines of a year.
-int MesiDistinti(const TabellaRighe& archivio, int anno);
-
-// "Tutti" and the first n month names ("Gennaio" ...).
-std::vector<std::string> ElencoMesiRicerca(int n);
+// The months (1-12) that have lines in a year, in calendar order: the search
+// offers "Tutti" and these.
+std::vector<int> MesiConGiorni(const TabellaRighe& archivio, int anno);
 
 // Totals of the search panel, accumulated row by row from the grid's cells.
 struct TotaliRicerca {

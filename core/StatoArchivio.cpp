@@ -115,7 +115,33 @@ bool RigaFileValida(std::string_view byte) {
     return testo && RigaValida(*testo);
 }
 
+// A line of nothing but blanks holds no day: it is neither reported as
+// damaged nor kept by a rewrite.
+bool RigaVuota(std::string_view byte) {
+    return byte.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+std::int64_t Nanosecondi(const struct stat& st) {
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
 } // namespace
+
+int Osservatori::Aggiungi(std::function<void()> avviso) {
+    avvisi_.emplace_back(++prossima_, std::move(avviso));
+    return prossima_;
+}
+
+void Osservatori::Togli(int chiave) {
+    std::erase_if(avvisi_, [chiave](const auto& a) { return a.first == chiave; });
+}
+
+void Osservatori::Avvisa() const {
+    // An observer may stop observing while it is told: walk a copy.
+    const auto avvisi = avvisi_;
+    for (const auto& [chiave, avviso] : avvisi)
+        avviso();
+}
 
 StatoArchivio::StatoArchivio(std::string cartella) : cartella_(ConBarraFinale(std::move(cartella))) {}
 
@@ -136,9 +162,11 @@ Esito StatoArchivio::CaricaArchivio() {
         Archivio.clear();
         // Never an empty archive in its place: a later save would overwrite the real one.
         illeggibile_ = true;
+        impronta_ = {};
         return letto;
     }
     illeggibile_ = false;
+    PrendiImpronta(assente ? std::string_view() : std::string_view(blocco.dati.get(), blocco.usati));
     // The lines point into the bytes read; only lines with letters beyond
     // ASCII get a UTF-8 copy, appended after the file's bytes.
     const std::size_t dimensione = blocco.usati;
@@ -161,8 +189,11 @@ Esito StatoArchivio::CaricaArchivio() {
         for (std::size_t i = 0; i < indice->righe; ++i) {
             const VoceIndice& v = indice->voci[i];
             const std::size_t lunghezza = Lunghezza(v);
-            if (v.chiave < 0)
-                RigheDanneggiate.push_back({i + 1, std::string(Archivio.Testo() + inizio, lunghezza)});
+            if (v.chiave < 0) {
+                const std::string_view byte(Archivio.Testo() + inizio, lunghezza);
+                if (!RigaVuota(byte))
+                    RigheDanneggiate.push_back({i + 1, std::string(byte)});
+            }
             else if (v.lunghezza & kNonAscii)
                 convertita(inizio, lunghezza, v.chiave);
             else
@@ -209,7 +240,7 @@ Esito StatoArchivio::CaricaArchivio() {
             if (chiave >= 0)
                 Archivio.AggiungiDalTesto(Archivio.AccodaTesto(*utf8Riga), utf8Riga->size(), chiave, false);
         }
-        if (chiave < 0)
+        if (chiave < 0 && !RigaVuota(riga))
             RigheDanneggiate.push_back({voci.size() + 1, std::string(riga)});
         // A line too long for the index leaves the archive without one.
         indicizzabile = indicizzabile && riga.size() <= kMassimaLunghezza;
@@ -240,28 +271,29 @@ Esito StatoArchivio::AccodaRiga(std::string_view riga) {
     return RiscriviArchivio(contenuto);
 }
 
-Esito StatoArchivio::SalvaArchivio() {
+Esito StatoArchivio::Scrivi(TabellaRighe tabella) {
     if (illeggibile_)
         return Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati.");
+    RimuoviTemporaneiRimasti();
     // Every line got its date key when it came in: -1 marks one that is not valid.
     std::size_t dimensione = 0;
-    for (std::size_t i = 0; i < Archivio.size(); ++i) {
-        if (Archivio.Chiave(i) < 0)
+    for (std::size_t i = 0; i < tabella.size(); ++i) {
+        if (tabella.Chiave(i) < 0)
             return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) + " non è valida. " +
-                                  ValidaRiga(Archivio[i]).motivo);
-        dimensione += Archivio[i].size() + 2;
+                                  ValidaRiga(tabella[i]).motivo);
+        dimensione += tabella[i].size() + 2;
     }
     for (const auto& danneggiata : RigheDanneggiate)
         dimensione += danneggiata.byte.size() + 2;
     // Stable, so the two halves of a split day keep the order they were
     // written in; an archive already in date order is written as it is.
     std::vector<std::size_t> ordine;
-    if (!Archivio.InOrdineDiData()) {
-        ordine.resize(Archivio.size());
+    if (!tabella.InOrdineDiData()) {
+        ordine.resize(tabella.size());
         for (std::size_t i = 0; i < ordine.size(); ++i)
             ordine[i] = i;
         std::stable_sort(ordine.begin(), ordine.end(),
-                         [this](std::size_t a, std::size_t b) { return Archivio.Chiave(a) < Archivio.Chiave(b); });
+                         [&tabella](std::size_t a, std::size_t b) { return tabella.Chiave(a) < tabella.Chiave(b); });
     }
     // Windows-1252 takes no more bytes than UTF-8: the buffer is large enough.
     auto buffer = std::make_unique_for_overwrite<char[]>(dimensione);
@@ -273,18 +305,18 @@ Esito StatoArchivio::SalvaArchivio() {
     };
     // What the index of the new file will say of each line.
     std::vector<VoceIndice> voci;
-    voci.reserve(Archivio.size() + RigheDanneggiate.size());
+    voci.reserve(tabella.size() + RigheDanneggiate.size());
     auto registra = [&](const char* inizio, int chiave, bool ascii) {
         const auto lunghezza = static_cast<std::size_t>(scrivi - inizio);
         voci.push_back(Voce(lunghezza, 2, ascii, chiave));
         return lunghezza <= kMassimaLunghezza;
     };
     bool indicizzabile = true;
-    for (std::size_t k = 0; k < Archivio.size(); ++k) {
+    for (std::size_t k = 0; k < tabella.size(); ++k) {
         const std::size_t i = ordine.empty() ? k : ordine[k];
-        const std::string_view riga = Archivio[i];
+        const std::string_view riga = tabella[i];
         const char* inizio = scrivi;
-        if (Archivio.Ascii(i)) {
+        if (tabella.Ascii(i)) {
             std::memcpy(scrivi, riga.data(), riga.size());
             scrivi += riga.size();
         } else {
@@ -293,7 +325,7 @@ Esito StatoArchivio::SalvaArchivio() {
         if (!scrivi)
             return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) +
                                   " contiene caratteri che l'archivio non può registrare.");
-        indicizzabile &= registra(inizio, Archivio.Chiave(i), Archivio.Ascii(i));
+        indicizzabile &= registra(inizio, tabella.Chiave(i), tabella.Ascii(i));
         accapo();
     }
     // Damaged lines go back verbatim after the valid ones, so nothing the user wrote is lost.
@@ -304,15 +336,167 @@ Esito StatoArchivio::SalvaArchivio() {
         indicizzabile &= registra(inizio, -1, SoloAscii(danneggiata.byte));
         accapo();
     }
-    const std::string_view contenuto(buffer.get(), static_cast<std::size_t>(scrivi - buffer.get()));
-    if (Esito scritto = RiscriviArchivio(contenuto); !scritto)
-        return scritto;
-    if (usaIndice_ && indicizzabile)
-        ScriviIndice(PercorsoIndice(), contenuto, voci);
+    const std::size_t usati = static_cast<std::size_t>(scrivi - buffer.get());
+    const std::string_view contenuto(buffer.get(), usati);
+    // The same bytes as the file holds: nothing to write, and the backup keeps
+    // the archive as it was before the last real change.
+    const bool uguale = impronta_.presente && impronta_.dimensione == usati &&
+                        impronta_.digest == ImprontaByte(contenuto) && !CambiatoSulDisco(false);
+    if (!uguale) {
+        if (Esito scritto = RiscriviArchivio(contenuto); !scritto)
+            return scritto;
+        if (usaIndice_ && indicizzabile)
+            ScriviIndice(PercorsoIndice(), contenuto, voci);
+        PrendiImpronta(contenuto);
+    }
+    // Archivio becomes what the file now holds, line for line and in its order.
+    if (ordine.empty()) {
+        Archivio = std::move(tabella);
+    } else {
+        TabellaRighe ordinata;
+        ordinata.reserve(tabella.size());
+        for (const std::size_t i : ordine)
+            ordinata.push_back(tabella[i]);
+        Archivio = std::move(ordinata);
+    }
     for (std::size_t j = 0; j < RigheDanneggiate.size(); ++j)
         RigheDanneggiate[j].numero = Archivio.size() + j + 1;
     return Esito::Riuscito();
 }
+
+Esito StatoArchivio::SalvaArchivio() {
+    const Esito esito = Scrivi(Archivio);
+    if (esito)
+        osservatori_.Avvisa();
+    return esito;
+}
+
+bool StatoArchivio::CambiatoSulDisco(bool contenuto) const {
+    struct stat st {};
+    const bool presente = stat(PercorsoArchivio().c_str(), &st) == 0;
+    if (presente != impronta_.presente)
+        return true;
+    if (!presente)
+        return false;
+    if (static_cast<std::uint64_t>(st.st_size) != impronta_.dimensione || Nanosecondi(st) != impronta_.modificato)
+        return true;
+    if (!contenuto)
+        return false;
+    // Same size and time: only the bytes themselves can tell a change made
+    // within the clock's resolution.
+    std::string byte;
+    bool assente = false;
+    if (!LeggiFile(PercorsoArchivio(), byte, assente) || assente)
+        return true;
+    return ImprontaByte(byte) != impronta_.digest;
+}
+
+void StatoArchivio::PrendiImpronta(std::string_view byte) {
+    struct stat st {};
+    impronta_ = {};
+    if (stat(PercorsoArchivio().c_str(), &st) != 0)
+        return;
+    impronta_.presente = true;
+    impronta_.dimensione = static_cast<std::uint64_t>(st.st_size);
+    impronta_.modificato = Nanosecondi(st);
+    impronta_.digest = ImprontaByte(byte);
+}
+
+Esito StatoArchivio::Aggiorna() {
+    if (!CambiatoSulDisco(true))
+        return Esito::Riuscito();
+    const Esito letto = CaricaArchivio();
+    CaricaAnni();
+    osservatori_.Avvisa();
+    return letto;
+}
+
+std::optional<std::size_t> StatoArchivio::Trova(const RigaMostrata& quale, bool cercaTesto) const {
+    if (quale.indice < Archivio.size() && Archivio[quale.indice] == quale.testo)
+        return quale.indice;
+    if (cercaTesto)
+        for (std::size_t i = 0; i < Archivio.size(); ++i)
+            if (Archivio[i] == quale.testo)
+                return i;
+    return std::nullopt;
+}
+
+Esito StatoArchivio::Inserisci(std::string_view riga) {
+    if (Esito valida = ValidaRiga(riga); !valida)
+        return Esito::Fallito("Riga non registrata. " + valida.motivo);
+    const std::string nuova(riga);
+    bool riletto = false;
+    if (!illeggibile_ && CambiatoSulDisco(true)) {
+        // Lines another program added meanwhile stay: the new day joins them.
+        riletto = true;
+        CaricaArchivio();
+        CaricaAnni();
+    }
+    if (illeggibile_) {
+        if (riletto)
+            osservatori_.Avvisa();
+        return Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati.");
+    }
+    TabellaRighe tabella = Archivio;
+    tabella.push_back(nuova);
+    const Esito esito = Scrivi(std::move(tabella));
+    if (esito) {
+        ultimaInserita_ = ChiaveRiga(nuova);
+        CaricaAnni();
+    }
+    if (esito || riletto)
+        osservatori_.Avvisa();
+    return esito;
+}
+
+Esito StatoArchivio::Modifica(const RigaMostrata& quale, std::string_view nuova) {
+    if (Esito valida = ValidaRiga(nuova); !valida)
+        return Esito::Fallito("Riga non registrata. " + valida.motivo);
+    const std::string testo(nuova);
+    return Cambia(quale, &testo);
+}
+
+Esito StatoArchivio::Elimina(const RigaMostrata& quale) {
+    return Cambia(quale, nullptr);
+}
+
+Esito StatoArchivio::Cambia(const RigaMostrata& quale, const std::string* nuova) {
+    bool riletto = false;
+    if (!illeggibile_ && CambiatoSulDisco(true)) {
+        riletto = true;
+        CaricaArchivio();
+        CaricaAnni();
+    }
+    auto finisci = [&](Esito esito) {
+        if (esito || riletto)
+            osservatori_.Avvisa();
+        return esito;
+    };
+    if (illeggibile_)
+        return finisci(Esito::Fallito(
+            "L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati."));
+    // After another program's change the line may have moved: its text finds it.
+    const std::optional<std::size_t> i = Trova(quale, riletto);
+    if (!i) {
+        const std::string perche = riletto ? "un altro programma ha cambiato l'archivio"
+                                           : "l'archivio è cambiato dopo che la finestra lo ha mostrato";
+        // The window showed a line that is no longer there: it is shown afresh.
+        riletto = true;
+        return finisci(Esito::Fallito("L'orario del " + std::string(Campo(quale.testo, 0)) +
+                                      " non è più nell'archivio come era mostrato: " + perche +
+                                      ". Nessuna modifica è stata fatta; la finestra è stata aggiornata."));
+    }
+    TabellaRighe tabella = Archivio;
+    if (nuova)
+        tabella.Sostituisci(*i, *nuova);
+    else
+        tabella = EliminaElemento(tabella, *i);
+    const Esito esito = Scrivi(std::move(tabella));
+    if (esito)
+        CaricaAnni();
+    return finisci(esito);
+}
+
 
 void StatoArchivio::ConservaCopia() const {
     // The old file gets a second name through a hard link (no copy, no time
@@ -350,6 +534,10 @@ std::string StatoArchivio::PercorsoIndice() const {
 }
 
 void StatoArchivio::RimuoviTemporaneiRimasti() const {
+    // Leftovers can only come from an earlier run: once is enough.
+    if (rimastiRimossi_)
+        return;
+    rimastiRimossi_ = true;
     // A rewrite cut short (power loss, a killed program) leaves its temporary
     // file behind, as large as the archive; only one copy of the program
     // works on a folder, so any such file is a leftover.
@@ -366,11 +554,7 @@ void StatoArchivio::RimuoviTemporaneiRimasti() const {
 }
 
 Esito StatoArchivio::RiscriviArchivio(std::string_view contenuto) const {
-    // Leftovers can only come from an earlier run: once is enough.
-    if (!rimastiRimossi_) {
-        RimuoviTemporaneiRimasti();
-        rimastiRimossi_ = true;
-    }
+    RimuoviTemporaneiRimasti();
     // A failed backup does not stop the save: the rewrite is atomic on its own.
     ConservaCopia();
     const Esito esito = RiscriviFile(PercorsoArchivio(), contenuto);
@@ -454,10 +638,22 @@ bool StatoArchivio::DataPresente(std::string_view data) const {
     return false;
 }
 
-std::optional<Data> StatoArchivio::GiornoSuccessivo() const {
+std::optional<Data> StatoArchivio::GiornoDiRiferimento() const {
+    // The day just inserted stays the reference while it is in the archive.
+    if (ultimaInserita_) {
+        const int k = *ultimaInserita_;
+        for (std::size_t i = 0; i < Archivio.size(); ++i)
+            if (Archivio.Chiave(i) == k)
+                return Data{std::chrono::year{k / 10000}, std::chrono::month{static_cast<unsigned>(k / 100 % 100)},
+                            std::chrono::day{static_cast<unsigned>(k % 100)}};
+    }
     if (Archivio.empty())
         return std::nullopt;
-    const auto data = LeggiData(Campo(Archivio.back(), 0));
+    return LeggiData(Campo(Archivio.back(), 0));
+}
+
+std::optional<Data> StatoArchivio::GiornoSuccessivo() const {
+    const auto data = GiornoDiRiferimento();
     if (!data)
         return std::nullopt;
     return Data{std::chrono::sys_days{*data} + std::chrono::days{1}};

@@ -2,16 +2,22 @@
 // The archive file "tempix.txt", the in-memory day table and every table
 // derived from it, shared by all windows through Stato().
 //
-// Damaged lines (blank, not six fields, a date or time that does not parse,
-// a flag other than 0/1, bytes that are not Windows-1252 text) are kept out
-// of Archivio, so no table or counter sees them, and are written back
-// verbatim after the valid lines by every rewrite: they are never lost.
+// Damaged lines (not six fields, a date or time that does not parse, a flag
+// other than 0/1, bytes that are not Windows-1252 text) are kept out of
+// Archivio, so no table or counter sees them, and are written back verbatim
+// after the valid lines by every rewrite: they are never lost. A blank line
+// holds nothing: it is neither reported nor kept.
+//
+// Every change the user makes goes through Inserisci, Modifica or Elimina:
+// each writes the archive once, keeps Archivio in date order and tells the
+// observers (the open windows), so no window shows a stale table.
 #include "core/Calendario.h"
 #include "core/Contatori.h"
 #include "core/Esito.h"
 #include "core/TabellaRighe.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +37,30 @@ struct EsitoAvvio {
     bool leggibile = true;                     // false: the file exists but could not be read
     std::string motivo;                        // why it could not be read (Italian)
     std::vector<std::size_t> righeDanneggiate; // 1-based line numbers
+};
+
+// A line as a window shows it: its place in Archivio when it was shown, and
+// its text. A change names the line this way, so it never falls on another.
+struct RigaMostrata {
+    std::size_t indice = 0;
+    std::string testo;
+};
+
+// The observers of the archive: a copy of the state starts with none, and
+// assigning a state keeps the observers of the one assigned to.
+class Osservatori {
+public:
+    Osservatori() = default;
+    Osservatori(const Osservatori&) {}
+    Osservatori& operator=(const Osservatori&) { return *this; }
+
+    int Aggiungi(std::function<void()> avviso);
+    void Togli(int chiave);
+    void Avvisa() const;
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> avvisi_;
+    int prossima_ = 0;
 };
 
 // The steps of a file rewrite, for tests that make one of them fail.
@@ -57,7 +87,6 @@ public:
     std::vector<std::string> RigheMese; // RigheAnno lines of one month
     std::vector<int> ElencoAnni;
     std::vector<std::string> ElencoServizi;
-    int RigaInModifica = -1;
     ContatoriGiorni Contatori;
     TurniMese Turni;
     std::vector<RigaDanneggiata> RigheDanneggiate;
@@ -69,14 +98,34 @@ public:
     // Appends one line (refused when not valid). The file is rewritten whole
     // and atomically with the new line last, so a failure leaves it as it was.
     Esito AccodaRiga(std::string_view riga);
-    // Rewrites the file from Archivio in date order (stable: lines of one date
-    // keep their order), damaged lines after them verbatim. Archivio itself
-    // is not reordered.
+    // Puts Archivio in date order (stable: lines of one date keep their
+    // order) and rewrites the file from it, damaged lines after them
+    // verbatim. A rewrite that would change no byte changes no file.
     Esito SalvaArchivio();
+
+    // The user's changes. Each first reads the file again when another
+    // program changed it since it was last read or written (the line to
+    // change or delete is then found by its text), applies the change, and
+    // rewrites the file once, in date order: the backup then holds the
+    // archive as it was before this one action. On failure the file and
+    // Archivio stay as they were (or as just read) and the reason is Italian.
+    Esito Inserisci(std::string_view riga);
+    Esito Modifica(const RigaMostrata& quale, std::string_view nuova);
+    Esito Elimina(const RigaMostrata& quale);
+    // Reads the file again when another program changed it since it was last
+    // read or written, and then tells the observers; a failed reading is returned.
+    Esito Aggiorna();
+
+    // Called after every change of the tables; returns the key for Togli.
+    int Osserva(std::function<void()> avviso) { return osservatori_.Aggiungi(std::move(avviso)); }
+    void NonOsservare(int chiave) { osservatori_.Togli(chiave); }
 
     // True when some line of Archivio has the date of the text ("dd/mm/yyyy" or "d/m/yyyy").
     bool DataPresente(std::string_view data) const;
-    // The day after the date of the last line of Archivio; nothing when Archivio is empty.
+    // The date of the day inserted last in this session, or of the latest day
+    // of Archivio; nothing when Archivio is empty.
+    std::optional<Data> GiornoDiRiferimento() const;
+    // The day after GiornoDiRiferimento.
     std::optional<Data> GiornoSuccessivo() const;
 
     void CaricaAnno(int anno);
@@ -115,6 +164,24 @@ public:
     bool LettoDaIndice() const { return lettoDaIndice_; }
 
 private:
+    // What the file was when last read or written, to tell another program's change.
+    struct Impronta {
+        bool presente = false;
+        std::uint64_t dimensione = 0;
+        std::int64_t modificato = 0; // nanoseconds
+        std::uint64_t digest = 0;
+    };
+    // True when the file is no longer the one last read or written: its size
+    // or time differ or, with `contenuto`, its bytes.
+    bool CambiatoSulDisco(bool contenuto) const;
+    void PrendiImpronta(std::string_view byte);
+    // Writes `tabella` (put in date order) as the archive and takes it as Archivio.
+    Esito Scrivi(TabellaRighe tabella);
+    // Where the line a window showed is now; nothing when it is not there.
+    // `cercaTesto`: look for its text anywhere (after another program's change).
+    std::optional<std::size_t> Trova(const RigaMostrata& quale, bool cercaTesto) const;
+    Esito Cambia(const RigaMostrata& quale, const std::string* nuova);
+
     Esito RiscriviFile(const std::string& percorso, std::string_view contenuto) const;
     Esito RiscriviArchivio(std::string_view contenuto) const;
     void ConservaCopia() const;
@@ -126,6 +193,9 @@ private:
     bool usaIndice_ = true;
     bool lettoDaIndice_ = false;
     std::function<bool(FaseScrittura)> guasto_;
+    Impronta impronta_;
+    std::optional<int> ultimaInserita_; // date key of the day inserted last
+    Osservatori osservatori_;
 };
 
 // The program's single instance, on PercorsoProgramma().

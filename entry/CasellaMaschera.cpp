@@ -108,6 +108,12 @@ bool CasellaMaschera::Applica(int tasto, char cifra) {
 }
 
 void CasellaMaschera::keyPressEvent(QKeyEvent* evento) {
+    GestisciTasto(evento);
+    // Told once the key has done its work, so a listener sees the new text.
+    emit tastoPremuto();
+}
+
+void CasellaMaschera::GestisciTasto(QKeyEvent* evento) {
     const int k = evento->key();
     // Arrows and Delete act on key-down; the others when a character is typed.
     if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Delete) {
@@ -115,10 +121,8 @@ void CasellaMaschera::keyPressEvent(QKeyEvent* evento) {
             QLineEdit::keyPressEvent(evento);
         else
             evento->accept();
-        emit tastoPremuto();
         return;
     }
-    emit tastoPremuto();
     if (SoloMovimento(k)) {
         QLineEdit::keyPressEvent(evento);
         return;

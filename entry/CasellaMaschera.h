@@ -18,7 +18,7 @@ public:
     void Svuota();
 
 signals:
-    // Every key that reaches the box, before a typed digit is placed.
+    // Every key that reaches the box, once it has changed the text.
     void tastoPremuto();
     // The focus went to another control of the same window.
     void uscita();
@@ -31,6 +31,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* evento) override;
 
 private:
+    void GestisciTasto(QKeyEvent* evento);
     // Applies the box logic; false when the key keeps its normal effect.
     bool Applica(int tasto, char cifra);
 

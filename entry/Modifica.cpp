@@ -22,9 +22,10 @@ QString Testo(std::string_view s) {
 
 } // namespace
 
-Modifica::Modifica(QWidget* parent)
+Modifica::Modifica(RigaMostrata riga, QWidget* parent)
     : ModuloServizio(QStringLiteral("Modifica"), QStringLiteral("Modifica orario di servizio"),
-                     QStringLiteral("Salva modifiche"), false, parent) {
+                     QStringLiteral("Salva modifiche"), false, parent),
+      riga_(std::move(riga)) {
     setModal(true);
     Stato().CaricaServizi();
     caricato_ = CaricaRecord();
@@ -35,35 +36,27 @@ QString Modifica::CampoRecord(std::size_t n) const {
 }
 
 bool Modifica::CaricaRecord() {
-    const StatoArchivio& s = Stato();
-    indice_ = s.RigaInModifica;
-    if (indice_ < 0 || static_cast<std::size_t>(indice_) >= s.Archivio.size())
+    if (!ValidaRiga(riga_.testo))
         return false;
     record_.clear();
-    for (std::string_view campo : DividiCampi(s.Archivio[static_cast<std::size_t>(indice_)]))
+    for (std::string_view campo : DividiCampi(riga_.testo))
         record_.emplace_back(campo);
-    record_.resize(6);
 
+    // The record is shown exactly as stored: the effects of the check box and
+    // of the kinds of day belong to the user's clicks, not to the loading.
     txtData->setText(DataDiRipristino());
     txtEntrata->setText(OraDiRipristino(txtEntrata));
     txtUscita->setText(OraDiRipristino(txtUscita));
     txtFisso->setText(Testo(OraPerModulo(record_[5])));
+    chkSalto->setChecked(record_[3] == "1");
+    const int tipo = static_cast<int>(TipiGiornata.indexOf(CampoRecord(4)));
+    Option1[tipo > 0 ? tipo : 0]->setChecked(true);
 
     QStringList voci{CampoRecord(4)};
-    for (const std::string& servizio : s.ElencoServizi)
+    for (const std::string& servizio : Stato().ElencoServizi)
         voci << Testo(servizio);
-    cboServizio->clear();
-    cboServizio->addItems(voci);
+    RiempiServizi(voci);
     cboServizio->setCurrentIndex(0);
-
-    // Loading the record has the effect of the user's clicks, without moving the focus.
-    if (record_[3] == "1") {
-        chkSalto->setChecked(true);
-        txtFisso->setText(QStringLiteral("07.00.00"));
-    }
-    const int tipo = static_cast<int>(TipiGiornata.indexOf(CampoRecord(4)));
-    if (tipo > 0)
-        ScegliTipo(tipo, false);
     return true;
 }
 
@@ -95,16 +88,11 @@ QString Modifica::FissoSenzaSalto() const {
 void Modifica::Salva() {
     if (!ControllaDati())
         return;
-    StatoArchivio& s = Stato();
-    if (indice_ < 0 || static_cast<std::size_t>(indice_) >= s.Archivio.size())
-        return;
-    const auto i = static_cast<std::size_t>(indice_);
-    const std::string prima(s.Archivio[i]);
-    s.Archivio.Sostituisci(i, ComponiRigaModulo());
-    const Esito salvato = s.SalvaArchivio();
+    // The line is named by what the view showed, so a changed archive can
+    // never make the edit fall on another day; on failure the form keeps the
+    // user's changes.
+    const Esito salvato = Stato().Modifica(riga_, ComponiRigaModulo());
     if (!salvato) {
-        // The table goes back to what the file still holds; the form keeps the user's changes.
-        s.Archivio.Sostituisci(i, prima);
         Messaggio(this, QStringLiteral("Le modifiche non sono state salvate:\r\n%1").arg(Testo(salvato.motivo)), Titolo,
                   QMessageBox::Critical);
         return;
@@ -113,11 +101,6 @@ void Modifica::Salva() {
     hide();
     Messaggio(this, QStringLiteral("Le modifiche dell'orario sono stae salvate nel database."), Titolo,
               QMessageBox::Information);
-    const Esito letto = s.CaricaArchivio();
-    s.CaricaAnni();
-    if (!letto)
-        Messaggio(this, QStringLiteral("L'archivio non può essere riletto:\r\n%1").arg(Testo(letto.motivo)), Titolo,
-                  QMessageBox::Warning);
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The edit form: one archive line (RigaInModifica) in the fields of the
-// insert form; saving replaces the line and rewrites the archive.
+// The edit form: one archive line, as the month view shows it, in the fields
+// of the insert form exactly as stored; saving replaces that line.
+#include "core/StatoArchivio.h"
 #include "entry/ModuloServizio.h"
 
 #include <string>
@@ -11,9 +12,9 @@ namespace tempix {
 class Modifica : public ModuloServizio {
     Q_OBJECT
 public:
-    explicit Modifica(QWidget* parent = nullptr);
+    explicit Modifica(RigaMostrata riga, QWidget* parent = nullptr);
 
-    // False when RigaInModifica names no line (the form then cannot be used).
+    // False when the line is not a valid archive line (the form then cannot be used).
     bool Caricato() const { return caricato_; }
     // True once a change has been written to the archive.
     bool Salvato() const { return salvato_; }
@@ -31,7 +32,7 @@ private:
     bool CaricaRecord();
     QString CampoRecord(std::size_t n) const;
 
-    int indice_ = -1;
+    RigaMostrata riga_;
     std::vector<std::string> record_;
     bool caricato_ = false;
     bool salvato_ = false;

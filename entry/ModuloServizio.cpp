@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tempix {
 namespace {
 
@@ -172,6 +174,7 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
         connect(c, &CasellaMaschera::uscita, this, [this, c] { CampoLasciato(c); });
     connect(txtFisso, &CasellaMaschera::tastoPremuto, this, [this] { FissoDigitato(); });
     cboServizio->installEventFilter(this);
+    cboServizio->lineEdit()->installEventFilter(this);
     chkSalto->installEventFilter(this);
     connect(cboServizio->lineEdit(), &QLineEdit::textEdited, this, &ModuloServizio::Completa);
     connect(chkSalto, &QCheckBox::clicked, this, &ModuloServizio::chkSalto_Click);
@@ -282,6 +285,12 @@ QString ModuloServizio::Servizio() const {
 }
 
 void ModuloServizio::RiempiServizi(const QStringList& voci) {
+    // New text is typed up to 100 characters, but a stored service is never
+    // cut, however long it is.
+    qsizetype massimo = 100;
+    for (const QString& voce : voci)
+        massimo = std::max(massimo, voce.size());
+    cboServizio->lineEdit()->setMaxLength(static_cast<int>(massimo));
     cboServizio->clear();
     cboServizio->addItems(voci);
     cboServizio->setCurrentIndex(-1);
@@ -321,12 +330,18 @@ void ModuloServizio::Completa(const QString& testo) {
     QStringList voci;
     for (int i = 0; i < cboServizio->count(); ++i)
         voci << cboServizio->itemText(i);
-    const Completato c = tempix::Completa(testo, cboServizio->lineEdit()->cursorPosition(), voci);
+    // Without a key seen before the change (a paste from the menu), nothing is completed.
+    const QString prima = scrittoPrima_.value_or(testo);
+    scrittoPrima_.reset();
+    const Completato c = tempix::Completa(testo, cboServizio->lineEdit()->cursorPosition(), voci, prima);
+    if (c.indice < 0 && c.testo == testo)
+        return;
     if (c.indice >= 0)
         cboServizio->setCurrentIndex(c.indice);
     if (cboServizio->currentText() != c.testo)
         cboServizio->setEditText(c.testo);
-    cboServizio->lineEdit()->setCursorPosition(c.cursore);
+    // The completed part is selected: typing goes on over it, Delete takes it away.
+    cboServizio->lineEdit()->setSelection(static_cast<int>(c.testo.size()), c.cursore - static_cast<int>(c.testo.size()));
 }
 
 void ModuloServizio::keyPressEvent(QKeyEvent* evento) {
@@ -339,6 +354,15 @@ void ModuloServizio::keyPressEvent(QKeyEvent* evento) {
 }
 
 bool ModuloServizio::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Keys reach the box's line either straight or through the box itself.
+    if ((oggetto == cboServizio || oggetto == cboServizio->lineEdit()) &&
+        (evento->type() == QEvent::KeyPress || evento->type() == QEvent::InputMethod)) {
+        // What the user had typed before this key: the text before the caret,
+        // or before the completed part that the key replaces.
+        const QLineEdit* riga = cboServizio->lineEdit();
+        const int fine = riga->hasSelectedText() ? riga->selectionStart() : riga->cursorPosition();
+        scrittoPrima_ = riga->text().left(fine);
+    }
     if (oggetto == cboServizio || oggetto == chkSalto) {
         if (evento->type() == QEvent::KeyPress &&
             SpostaFuocoConInvioEsc(static_cast<QWidget*>(oggetto), static_cast<QKeyEvent*>(evento)))

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -82,6 +83,7 @@ private:
     void chkSalto_Click(bool spuntato);
 
     CasellaMaschera* inSospeso_ = nullptr;
+    std::optional<QString> scrittoPrima_; // the service typed before the key being handled
     bool rilascioMouse_ = false; // the choice of kind comes from a mouse release
 };
 

@@ -113,35 +113,16 @@ void Orario::Salva() {
         if (risposta != QMessageBox::Yes)
             return;
     }
-    const std::string riga = ComponiRigaModulo();
-    // Nothing is announced until the day is really on disk; on failure the
-    // form stays open with everything the user typed.
-    const Esito accodata = s.AccodaRiga(riga);
-    if (!accodata) {
-        Messaggio(this, QStringLiteral("L'orario non è stato salvato:\r\n%1").arg(Testo(accodata.motivo)), Titolo,
+    // One write, in date order: nothing is announced until the day is really
+    // on disk, and on failure the form stays open with everything typed.
+    const Esito salvato = s.Inserisci(ComponiRigaModulo());
+    if (!salvato) {
+        Messaggio(this, QStringLiteral("L'orario non è stato salvato:\r\n%1").arg(Testo(salvato.motivo)), Titolo,
                   QMessageBox::Critical);
         return;
     }
     hide();
-    const Esito letto = s.CaricaArchivio();
-    s.CaricaAnni();
-    if (!letto) {
-        Messaggio(this,
-                  QStringLiteral("L'orario è stato salvato, ma l'archivio non può essere riletto:\r\n%1")
-                      .arg(Testo(letto.motivo)),
-                  Titolo, QMessageBox::Warning);
-    } else {
-        // The day is already stored by the append; the rewrite only puts the file in date order.
-        const Esito ordinato = s.SalvaArchivio();
-        if (ordinato)
-            Messaggio(this, QStringLiteral("L'orario è stato salvato nel database."), Titolo, QMessageBox::Information);
-        else
-            Messaggio(this,
-                      QStringLiteral("L'orario è stato salvato nel database, ma l'archivio non è stato "
-                                     "riordinato per data:\r\n%1")
-                          .arg(Testo(ordinato.motivo)),
-                      Titolo, QMessageBox::Warning);
-    }
+    Messaggio(this, QStringLiteral("L'orario è stato salvato nel database."), Titolo, QMessageBox::Information);
     close();
 }
 

@@ -4,6 +4,7 @@
 #include "finestre/Messaggi.h"
 #include "finestre/Risorse.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -56,6 +57,19 @@ void EliminaFileTemporaneo(const QString& nome) {
     if (cartella.isEmpty() || nome.isEmpty() || nome.contains(QLatin1Char('/')))
         return;
     QFile::remove(cartella + nome);
+}
+
+void EliminaTemporanei() {
+    EliminaPdfTemporanei();
+    EliminaFileTemporaneo(QStringLiteral("tempix.htm"));
+}
+
+void EliminaTemporaneiAllaFine() {
+    static bool collegato = false;
+    if (collegato || !QCoreApplication::instance())
+        return;
+    collegato = true;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { EliminaTemporanei(); });
 }
 
 } // namespace tempix

@@ -1,6 +1,7 @@
 #pragma once
 // The help page written out and opened, and the clean-up of the private
-// temporary folder that the main window runs each time it closes.
+// temporary folder when the program ends: a report still shown in a viewer,
+// or the help page not yet read by the browser, stays while the program runs.
 #include <QString>
 
 namespace tempix {
@@ -16,5 +17,10 @@ void EliminaPdfTemporanei();
 
 // Deletes one file of the private temporary folder when it exists.
 void EliminaFileTemporaneo(const QString& nome);
+
+// The reports and the help page, deleted.
+void EliminaTemporanei();
+// Makes the program delete them when it ends (once is enough).
+void EliminaTemporaneiAllaFine();
 
 } // namespace tempix

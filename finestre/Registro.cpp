@@ -46,8 +46,8 @@ void ApriAnni() {
 void ApriRicerca() {
     Registrata(Registrate().ricerca)();
 }
-bool ApriModifica(QWidget* sopra) {
-    return Registrata(Registrate().modifica)(sopra);
+bool ApriModifica(QWidget* sopra, const RigaMostrata& riga) {
+    return Registrata(Registrate().modifica)(sopra, riga);
 }
 
 void Mostra(QWidget* finestra) {

@@ -4,6 +4,8 @@
 // registry once how every window is made. As a rule one of the main window,
 // the views and the insert form is on screen at a time: each one closes
 // itself and opens the next through these calls.
+#include "core/StatoArchivio.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,7 +22,7 @@ struct Aperture {
     std::function<void(int anno)> anno;
     std::function<void()> anni;
     std::function<void()> ricerca;
-    std::function<bool(QWidget* sopra)> modifica;
+    std::function<bool(QWidget* sopra, const RigaMostrata& riga)> modifica;
 };
 
 // Set by the program's start (and by tests) before any window opens.
@@ -36,8 +38,8 @@ void ApriMese(int anno, int mese); // the month view of that month
 void ApriAnno(int anno);           // the year view of that year
 void ApriAnni();                   // the multi-year summary
 void ApriRicerca();                // the search
-// The edit form on RigaInModifica, modal over `sopra`; true when a change was saved.
-bool ApriModifica(QWidget* sopra);
+// The edit form on the line a view shows, modal over `sopra`; true when a change was saved.
+bool ApriModifica(QWidget* sopra, const RigaMostrata& riga);
 
 // Shows a new window and gives it the keyboard, as the one it replaces had it.
 void Mostra(QWidget* finestra);

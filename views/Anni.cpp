@@ -2,6 +2,7 @@
 
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 #include "finestre/Stampe.h"
@@ -36,9 +37,12 @@ constexpr Colonna ColonneAnni[] = {
 Anni::Anni(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Anni"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromStdString(riepiloghi::TitoloAnni(Stato().ElencoAnni)));
     ImpostaFinestra();
     RiempiGriglia();
+    // As tall as the years need, up to a screenful; more years scroll.
+    const int visibili = std::clamp(grid_->Rows(), 5, 25);
+    resize(grid_->minimumWidth() + 24, griglia::AltezzaPerRighe(*grid_, visibili) + 60);
+    connect(&AvvisoArchivio::Istanza(), &AvvisoArchivio::cambiato, this, &Anni::RiempiGriglia);
 }
 
 void Anni::ImpostaFinestra() {
@@ -78,14 +82,13 @@ void Anni::ImpostaFinestra() {
 }
 
 void Anni::RiempiGriglia() {
+    setWindowTitle(QString::fromStdString(riepiloghi::TitoloAnni(Stato().ElencoAnni)));
     const riepiloghi::VistaRiepilogo vista = riepiloghi::CalcolaVistaAnni(Stato().Archivio, Stato().ElencoAnni);
+    grid_->Clear();
     grid_->SetRedraw(false);
     for (std::size_t i = 0; i < vista.righe.size(); ++i)
         grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));
     grid_->SetRedraw(true);
-    // As tall as the years need, up to a screenful; more years scroll.
-    const int visibili = std::clamp(grid_->Rows(), 5, 25);
-    resize(grid_->minimumWidth() + 24, griglia::AltezzaPerRighe(*grid_, visibili) + 60);
 }
 
 bool Anni::eventFilter(QObject* oggetto, QEvent* evento) {

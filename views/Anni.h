@@ -21,7 +21,7 @@ protected:
 
 private:
     void ImpostaFinestra();
-    void RiempiGriglia();
+    void RiempiGriglia(); // caption and rows from the archive as it is now
     void ListGrid1_DblClick();
     void cmdStampa_Click();
 

@@ -2,6 +2,7 @@
 
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 #include "finestre/Stampe.h"
@@ -41,6 +42,7 @@ Anno::Anno(int anno, QWidget* parent) : QWidget(parent), anno_(anno) {
     setWindowTitle(Testo(riepiloghi::TitoloAnno(anno_)));
     ImpostaFinestra();
     Carica();
+    connect(&AvvisoArchivio::Istanza(), &AvvisoArchivio::cambiato, this, &Anno::Carica);
 }
 
 void Anno::ImpostaFinestra() {
@@ -109,6 +111,7 @@ QLabel* Anno::Totale(std::string_view nome) {
 
 void Anno::Carica() {
     const riepiloghi::VistaRiepilogo vista = riepiloghi::CalcolaVistaAnno(Stato().Archivio, anno_);
+    grid_->Clear();
     grid_->SetRedraw(false);
     for (std::size_t i = 0; i < vista.righe.size(); ++i)
         grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));

@@ -29,7 +29,7 @@ protected:
 
 private:
     void ImpostaFinestra();
-    void Carica();
+    void Carica(); // rows and totals from the archive as it is now
     void ListGrid1_DblClick();
     void cmdStampa_Click();
     QLabel* Totale(std::string_view nome);

@@ -1,6 +1,7 @@
 #include "views/Avvio.h"
 
 #include "core/StatoArchivio.h"
+#include "finestre/FileTemporanei.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Risorse.h"
 #include "grid/GridExport.h"
@@ -110,6 +111,7 @@ bool AvviaProgramma() {
         QCoreApplication::setApplicationVersion(QStringLiteral("7.0.0"));
         QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tempix.Tempix"));
         QApplication::setWindowIcon(IconaProgramma());
+        EliminaTemporaneiAllaFine();
         // The grid's export messages are the program's own boxes; its internal
         // error messages stay switched off (they go to the system log only).
         GridExport::SetMessenger([](const QString& testo, const QString& titolo, QMessageBox::Icon icona) {

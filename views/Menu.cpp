@@ -2,8 +2,8 @@
 
 #include "core/Calendario.h"
 #include "core/Riepiloghi.h"
-#include "core/Riga.h"
 #include "core/StatoArchivio.h"
+#include "finestre/AvvisoArchivio.h"
 #include "finestre/FileTemporanei.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
@@ -11,7 +11,6 @@
 #include "views/Avvio.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -159,6 +158,8 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     connect(cmdInserisci_, &QPushButton::clicked, this, &Menu::cmdInserisci_Click);
     connect(cmdGuida_, &QPushButton::clicked, this, &Menu::cmdGuida_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
+    // The selectors follow every change of the archive made while this window is open.
+    connect(&AvvisoArchivio::Istanza(), &AvvisoArchivio::cambiato, this, qOverload<>(&Menu::Carica));
 }
 
 void Menu::Carica() {
@@ -194,14 +195,12 @@ void Menu::CaricaSelettori() {
         cboAnno_->addItem(QString::number(*it));
     for (int m = 1; m <= 12; ++m)
         cboMese_->addItem(QString::fromStdString(NomeMeseMaiuscolo(m)));
-    if (s.Archivio.empty())
+    // The selectors start at the latest day, or at the day just inserted.
+    const std::optional<Data> giorno = s.GiornoDiRiferimento();
+    if (!giorno)
         return;
-    // The selectors start at the last line: the latest day, or the day just inserted.
-    const std::optional<RigaArchivio> ultima = LeggiRiga(s.Archivio.back());
-    if (!ultima)
-        return;
-    cboMese_->setCurrentIndex(static_cast<int>(static_cast<unsigned>(ultima->data.month())) - 1);
-    const int i = cboAnno_->findText(QString::number(static_cast<int>(ultima->data.year())));
+    cboMese_->setCurrentIndex(static_cast<int>(static_cast<unsigned>(giorno->month())) - 1);
+    const int i = cboAnno_->findText(QString::number(static_cast<int>(giorno->year())));
     if (i >= 0)
         cboAnno_->setCurrentIndex(i);
 }
@@ -258,12 +257,6 @@ void Menu::cmdGuida_Click() {
     QString motivo;
     if (!ApriRisorsaHtml(QStringLiteral("tempix.htm"), &motivo))
         Messaggio(this, motivo, Titolo, QMessageBox::Warning);
-}
-
-void Menu::closeEvent(QCloseEvent* evento) {
-    EliminaPdfTemporanei();
-    EliminaFileTemporaneo(QStringLiteral("tempix.htm"));
-    evento->accept();
 }
 
 } // namespace tempix

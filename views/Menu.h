@@ -27,9 +27,6 @@ public:
     // Disables the four view buttons (used by the start-up for an absent archive).
     void DisattivaViste();
 
-protected:
-    void closeEvent(QCloseEvent* evento) override;
-
 private:
     void CaricaSelettori();
     void cmdMese_Click();

@@ -1,8 +1,8 @@
 #include "views/Mese.h"
 
-#include "core/Elenchi.h"
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 #include "finestre/Stampe.h"
@@ -33,6 +33,8 @@ Mese::Mese(int anno, int mese, QWidget* parent) : QWidget(parent), anno_(anno), 
     setAttribute(Qt::WA_DeleteOnClose);
     ImpostaFinestra();
     Carica();
+    // Whatever window changes the archive, this one shows it as it now is.
+    connect(&AvvisoArchivio::Istanza(), &AvvisoArchivio::cambiato, this, &Mese::Carica);
 }
 
 void Mese::ImpostaFinestra() {
@@ -107,14 +109,18 @@ void Mese::ImpostaFinestra() {
 }
 
 void Mese::Carica() {
-    apriInserimento_ = false;
     setWindowTitle(Testo(riepiloghi::TitoloMese(mese_, anno_)));
     cmdEdit_->setEnabled(false);
     cmdDelete_->setEnabled(false);
     const riepiloghi::VistaMese vista = riepiloghi::CalcolaVistaMese(Stato().Archivio, anno_, mese_);
+    grid_->Clear();
     grid_->SetRedraw(false);
-    for (std::size_t i = 0; i < vista.righe.size(); ++i)
-        grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));
+    for (std::size_t i = 0; i < vista.righe.size(); ++i) {
+        const int r = griglia::AggiungiRiga(*grid_, vista.righe[i]);
+        grid_->SetRowData(r, static_cast<int>(i));
+        // Each row names the line it shows, so no change can fall on another day.
+        grid_->SetRowTag(r, Testo(vista.linee[i]));
+    }
     grid_->SetRedraw(true);
     for (const auto& [nome, testo] : vista.etichette)
         Imposta(nome.c_str(), Testo(testo));
@@ -125,12 +131,14 @@ void Mese::Imposta(const char* nome, const QString& testo) {
         l->setText(testo);
 }
 
-int Mese::IndiceCorrente() const {
+std::optional<RigaMostrata> Mese::RigaCorrente() const {
     if (grid_->Rows() == 0 || grid_->Row() < 0)
-        return -1;
+        return std::nullopt;
     bool ok = false;
     const int indice = grid_->CellText(grid_->Row(), 9).toInt(&ok);
-    return ok && indice >= 0 && static_cast<std::size_t>(indice) < Stato().Archivio.size() ? indice : -1;
+    if (!ok || indice < 0)
+        return std::nullopt;
+    return RigaMostrata{static_cast<std::size_t>(indice), grid_->RowTag(grid_->Row()).toStdString()};
 }
 
 void Mese::cmdNew_Click() {
@@ -142,14 +150,11 @@ void Mese::cmdNew_Click() {
 }
 
 void Mese::cmdEdit_Click() {
-    const int indice = IndiceCorrente();
-    if (indice < 0)
+    const std::optional<RigaMostrata> riga = RigaCorrente();
+    if (!riga || !Finestre::ApriModifica(this, *riga))
         return;
-    Stato().RigaInModifica = indice;
-    if (!Finestre::ApriModifica(this))
-        return;
-    // The edit form has rewritten and re-read the archive: the view closes
-    // (bringing back the main window) and opens again on the same month.
+    // The edit form has rewritten the archive: the view closes (bringing
+    // back the main window) and opens again on the same month.
     close();
     Finestre::ApriMese(anno_, mese_);
 }
@@ -158,25 +163,17 @@ void Mese::cmdDelete_Click() {
     if (Messaggio(this, QStringLiteral("Vuoi eliminare l'orario selezionato?"), TitoloMessaggi, QMessageBox::Question,
                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    const int indice = IndiceCorrente();
-    if (indice < 0)
+    const std::optional<RigaMostrata> riga = RigaCorrente();
+    if (!riga)
         return;
-    auto& s = Stato();
-    const TabellaRighe prima = s.Archivio;
-    s.Archivio = EliminaElemento(s.Archivio, static_cast<std::size_t>(indice));
-    if (const Esito esito = s.SalvaArchivio(); !esito) {
-        // The file was not touched: the table goes back to it, and the grid still shows it.
-        s.Archivio = prima;
+    // The archive looks the line up by what this row showed; every open view
+    // is then shown afresh, this one included.
+    if (const Esito esito = Stato().Elimina(*riga); !esito) {
         Messaggio(this, QStringLiteral("Impossibile eliminare l'orario: ") + Testo(esito.motivo), TitoloMessaggi,
                   QMessageBox::Critical);
         return;
     }
     Messaggio(this, QStringLiteral("Orario eliminato"), TitoloMessaggi, QMessageBox::Information);
-    if (const Esito letto = s.CaricaArchivio(); !letto)
-        Messaggio(this, Testo(letto.motivo), TitoloMessaggi, QMessageBox::Warning);
-    s.CaricaAnni();
-    grid_->Clear();
-    Carica();
 }
 
 void Mese::cmdStampa_Click() {

@@ -6,6 +6,10 @@
 #include <QHash>
 #include <QWidget>
 
+#include "core/StatoArchivio.h"
+
+#include <optional>
+
 class QLabel;
 class QPushButton;
 
@@ -28,14 +32,15 @@ protected:
 
 private:
     void ImpostaFinestra();
-    void Carica(); // caption, buttons, month lines, rows and statistics
+    void Carica(); // caption, buttons, month lines, rows and statistics, from the archive as it is now
     void cmdNew_Click();
     void cmdEdit_Click();
     void cmdDelete_Click();
     void cmdStampa_Click();
     void Imposta(const char* nome, const QString& testo);
-    // The Archivio index kept in the hidden column of the current row; -1 when no row is current.
-    int IndiceCorrente() const;
+    // The line the current row shows (its Archivio index, from the hidden
+    // column, and its text); nothing when no row is current.
+    std::optional<RigaMostrata> RigaCorrente() const;
 
     int anno_ = 0;
     int mese_ = 0;

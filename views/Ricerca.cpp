@@ -1,7 +1,8 @@
 #include "views/Ricerca.h"
 
 #include "core/Riepiloghi.h"
-#include "core/Riga.h"
+#include "core/Calendario.h"
+#include "finestre/AvvisoArchivio.h"
 #include "core/StatoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
@@ -20,6 +21,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tempix {
 namespace {
 
@@ -32,15 +35,14 @@ QString Testo(const std::string& s) {
 Ricerca::Ricerca(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Ricerca"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto& s = Stato();
-    // The search reads the archive afresh, as it stands on disk.
-    if (const Esito letto = s.CaricaArchivio(); !letto)
+    // The search works on the archive as it stands on disk.
+    if (const Esito letto = Stato().Aggiorna(); !letto)
         Messaggio(this, Testo(letto.motivo), QStringLiteral("Tempix timbratura"), QMessageBox::Warning);
-    s.CaricaServizi();
     setWindowTitle(QStringLiteral("Ricerca orari di servizio"));
     ImpostaFinestra();
     PreparaRicerca();
     modo_ = 0;
+    connect(&AvvisoArchivio::Istanza(), &AvvisoArchivio::cambiato, this, &Ricerca::Ricarica);
 }
 
 void Ricerca::ImpostaFinestra() {
@@ -62,7 +64,6 @@ void Ricerca::ImpostaFinestra() {
     lc->addWidget(cboAnno_);
     lc->addWidget(new QLabel(QStringLiteral("Seleziona mese di ricerca (facoltativo):"), criteri));
     lc->addWidget(cboMese_);
-    // Only a year the user picks fills the month list, as when the window opens.
     connect(cboAnno_, &QComboBox::activated, this, [this] { CaricaMesiRicerca(cboAnno_->currentText().toInt()); });
 
     auto* servizi = new QGroupBox(QStringLiteral("Ricerca servizi:"), this);
@@ -122,26 +123,43 @@ void Ricerca::ImpostaFinestra() {
 }
 
 void Ricerca::PreparaRicerca() {
-    const auto& s = Stato();
+    auto& s = Stato();
+    s.CaricaServizi();
+    const QString anno = cboAnno_->currentText();
     cboAnno_->clear();
-    cboMese_->clear();
     for (auto it = s.ElencoAnni.rbegin(); it != s.ElencoAnni.rend(); ++it)
         cboAnno_->addItem(QString::number(*it));
-    if (!s.Archivio.empty())
-        if (const auto data = LeggiData(Campo(s.Archivio.back(), 0)))
-            cboAnno_->setCurrentIndex(cboAnno_->findText(QString::number(static_cast<int>(data->year()))));
+    // The year shown stays; the first time, the year of the latest day.
+    int scelto = cboAnno_->findText(anno);
+    if (scelto < 0)
+        if (const auto data = s.GiornoDiRiferimento())
+            scelto = cboAnno_->findText(QString::number(static_cast<int>(data->year())));
+    cboAnno_->setCurrentIndex(scelto);
+    CaricaMesiRicerca(cboAnno_->currentText().toInt());
+
+    const QString servizio = cboServizi_->currentText();
     cboServizi_->clear();
-    for (const auto& servizio : s.ElencoServizi)
-        cboServizi_->addItem(Testo(servizio));
+    for (const auto& voce : s.ElencoServizi)
+        cboServizi_->addItem(Testo(voce));
     cboServizi_->setCurrentIndex(-1);
-    cboServizi_->setEditText(QString());
+    cboServizi_->setEditText(servizio);
 }
 
 void Ricerca::CaricaMesiRicerca(int anno) {
+    // "Tutti" and the months with days in that year, each searching its own month.
+    const int mese = cboMese_->currentData().toInt();
     cboMese_->clear();
-    for (const auto& voce : riepiloghi::ElencoMesiRicerca(riepiloghi::MesiDistinti(Stato().Archivio, anno)))
-        cboMese_->addItem(Testo(voce));
-    cboMese_->setCurrentIndex(0);
+    cboMese_->addItem(QStringLiteral("Tutti"), 0);
+    for (const int m : riepiloghi::MesiConGiorni(Stato().Archivio, anno))
+        cboMese_->addItem(Testo(NomeMeseMaiuscolo(m)), m);
+    cboMese_->setCurrentIndex(std::max(0, cboMese_->findData(mese)));
+}
+
+void Ricerca::Ricarica() {
+    PreparaRicerca();
+    // A search on screen is made again on the changed archive.
+    if (cercato_)
+        Cerca();
 }
 
 void Ricerca::Option1_Click(int index) {
@@ -150,16 +168,18 @@ void Ricerca::Option1_Click(int index) {
 }
 
 void Ricerca::cmdCerca_Click() {
-    const int anno = cboAnno_->currentText().toInt();
-    // An empty month box (no year picked from the list yet) searches the whole year, like "Tutti".
-    int mese = 0;
-    if (cboMese_->currentIndex() > 0 && cboMese_->currentText() != QStringLiteral("Tutti"))
-        mese = cboMese_->currentIndex();
     if (modo_ == 0 && cboServizi_->currentText().isEmpty()) {
         Messaggio(this, QStringLiteral("Devi selezionare un servizio."), QStringLiteral("tempix timbratura"),
                   QMessageBox::Information);
         return;
     }
+    Cerca();
+}
+
+void Ricerca::Cerca() {
+    cercato_ = true;
+    const int anno = cboAnno_->currentText().toInt();
+    const int mese = cboMese_->currentData().toInt(); // 0: "Tutti"
     const auto modo = static_cast<riepiloghi::ModoRicerca>(modo_);
     const std::string servizio = cboServizi_->currentText().toStdString();
     const riepiloghi::VistaMese trovati = riepiloghi::CalcolaRicerca(Stato().Archivio, anno, mese, modo, servizio);

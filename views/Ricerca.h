@@ -30,6 +30,9 @@ private:
     void CaricaMesiRicerca(int anno);
     void Option1_Click(int index);
     void cmdCerca_Click();
+    void Cerca();
+    // The archive changed: the lists and a search on screen are made again.
+    void Ricarica();
 
     ListGrid* grid_ = nullptr;
     QComboBox* cboAnno_ = nullptr;
@@ -38,6 +41,7 @@ private:
     QList<QRadioButton*> option1_;
     QHash<QString, QLabel*> valori_;
     int modo_ = 0;
+    bool cercato_ = false;
     bool chiusa_ = false;
 };
 

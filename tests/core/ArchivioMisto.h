@@ -15,7 +15,7 @@ namespace tempix::prova {
 struct ArchivioMisto {
     std::string file;
     std::vector<std::string> valide;                              // UTF-8, in file order
-    std::vector<std::pair<std::size_t, std::string>> danneggiate; // line number, bytes
+    std::vector<std::pair<std::size_t, std::string>> danneggiate; // line number, bytes (blank lines left out)
 };
 
 inline ArchivioMisto CreaArchivioMisto(unsigned seme, std::size_t righe = 6000) {
@@ -33,7 +33,7 @@ inline ArchivioMisto CreaArchivioMisto(unsigned seme, std::size_t righe = 6000) 
         const auto utf8 = Cp1252ToUtf8(riga);
         if (utf8 && ChiaveRiga(*utf8) >= 0)
             a.valide.push_back(*utf8);
-        else
+        else if (!riga.empty()) // a blank line holds nothing and is not reported
             a.danneggiate.emplace_back(numero, riga);
     }
     a.file += modelli[0];

@@ -53,12 +53,14 @@ TEST_F(Archivio, FineRigaLfESenzaFineRiga) {
     EXPECT_EQ(File(), "3/1/2008;0;0;0;Riposo;0\r\n15/1/2008;0;0;0;Ferie;0\r\n1/2/2008;0;0;0;Riposo;0\r\n");
 }
 
-TEST_F(Archivio, SalvaOrdinaPerDataMaNonRiordinaArchivio) {
+TEST_F(Archivio, SalvaOrdinaPerDataIlFileEArchivio) {
     Scrivi("1/2/2008;0;0;0;Riposo;0\r\n15/1/2008;0;0;0;Riposo;0\r\n3/1/2008;0;0;0;Riposo;0\r\n");
     ASSERT_TRUE(stato.CaricaArchivio());
     ASSERT_TRUE(stato.SalvaArchivio());
     EXPECT_EQ(File(), "3/1/2008;0;0;0;Riposo;0\r\n15/1/2008;0;0;0;Riposo;0\r\n1/2/2008;0;0;0;Riposo;0\r\n");
-    EXPECT_EQ(Campo(stato.Archivio[0], 0), "1/2/2008");
+    // The tables the views read are in the file's order too.
+    EXPECT_EQ(Campo(stato.Archivio[0], 0), "3/1/2008");
+    EXPECT_EQ(Campo(stato.Archivio[2], 0), "1/2/2008");
 }
 
 TEST_F(Archivio, StessaDataMantieneLOrdineDiScrittura) {
@@ -93,7 +95,8 @@ TEST_F(Archivio, RigheDanneggiateRestanoIntatte) {
     std::vector<std::size_t> numeri;
     for (const auto& d : stato.RigheDanneggiate)
         numeri.push_back(d.numero);
-    EXPECT_EQ(numeri, (std::vector<std::size_t>{2, 4, 5, 7, 8, 10, 11, 12}));
+    // The two blank lines (2 and 11) hold nothing: not reported, and a rewrite drops them.
+    EXPECT_EQ(numeri, (std::vector<std::size_t>{4, 5, 7, 8, 10, 12}));
     // No table or counter sees them.
     stato.CaricaAnni();
     EXPECT_EQ(stato.ElencoAnni, std::vector<int>{2008});
@@ -115,13 +118,13 @@ TEST_F(Archivio, SoloRigheDanneggiateNonVengonoPerse) {
     const EsitoAvvio avvio = stato.PreparaAvvio();
     EXPECT_FALSE(avvio.presente);
     EXPECT_TRUE(avvio.leggibile);
-    EXPECT_EQ(avvio.righeDanneggiate, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(avvio.righeDanneggiate, (std::vector<std::size_t>{1}));
     EXPECT_FALSE(stato.ArchivioPresente());
     // The first insert keeps them.
     ASSERT_TRUE(stato.AccodaRiga("5/3/2008;0;0;0;Riposo;0"));
     ASSERT_TRUE(stato.CaricaArchivio());
     ASSERT_TRUE(stato.SalvaArchivio());
-    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\ngarbage\r\n\r\n");
+    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\ngarbage\r\n");
     EXPECT_TRUE(stato.ArchivioPresente());
 }
 
@@ -266,14 +269,14 @@ TEST_F(Archivio, GiornoSuccessivoPrimaEDopoLaRilettura) {
     Scrivi("15/1/2008;0;0;0;Riposo;0\r\n20/1/2008;0;0;0;Riposo;0\r\n");
     ASSERT_TRUE(stato.CaricaArchivio());
     EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("21/1/2008"));
-    // An insert appends, reads back and saves: the new line is last in memory until the next read.
-    ASSERT_TRUE(stato.AccodaRiga("10/1/2008;0;0;0;Riposo;0"));
-    ASSERT_TRUE(stato.CaricaArchivio());
-    stato.CaricaAnni();
-    ASSERT_TRUE(stato.SalvaArchivio());
+    // After an insert the day after the inserted one is proposed, although
+    // the table is in date order; the next start goes back to the latest day.
+    ASSERT_TRUE(stato.Inserisci("10/1/2008;0;0;0;Riposo;0"));
+    EXPECT_EQ(Campo(stato.Archivio[0], 0), "10/1/2008");
     EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("11/1/2008"));
-    ASSERT_TRUE(stato.CaricaArchivio());
-    EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("21/1/2008"));
+    StatoArchivio riavviato(dir.Percorso());
+    ASSERT_TRUE(riavviato.CaricaArchivio());
+    EXPECT_EQ(riavviato.GiornoSuccessivo(), LeggiData("21/1/2008"));
 
     stato.Archivio = {"31/12/2008;0;0;0;Riposo;0"};
     EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("1/1/2009"));

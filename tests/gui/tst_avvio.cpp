@@ -99,8 +99,9 @@ private slots:
         QCOMPARE(Mostrati().size(), 1);
         QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
         QCOMPARE(Mostrati().first().titolo, QStringLiteral("Tempix timbratura"));
+        // The blank line 3 holds nothing: it is not reported.
         const QString testo = Mostrati().first().testo;
-        QVERIFY2(testo.contains("2, 3, 5"), qPrintable(testo));
+        QVERIFY2(testo.contains("Le righe 2, 5 "), qPrintable(testo));
         QWidget* menu = Finestra("Menu");
         QVERIFY(menu);
         QVERIFY(Controllo<QPushButton>(menu, "cmdMese")->isEnabled());

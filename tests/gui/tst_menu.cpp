@@ -1,6 +1,7 @@
 // The main window: selectors, the view buttons, insert, help and clean-up.
 #include "GuiFixture.h"
 
+#include "finestre/FileTemporanei.h"
 #include "views/Anno.h"
 #include "views/Menu.h"
 #include "views/Mese.h"
@@ -203,7 +204,9 @@ private slots:
         QCOMPARE(Finestra("Menu"), menu);
     }
 
-    void pulizia_alla_chiusura() {
+    // Reports and the help page stay while the program runs (a viewer may
+    // still show them), whatever windows open and close; they go when it ends.
+    void pulizia_alla_fine_del_programma() {
         Ambiente a;
         a.ScriviArchivio(DueAnni);
         QWidget* menu = Avvia();
@@ -222,8 +225,17 @@ private slots:
             QFile f(fuori);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        Clicca(Controllo<QPushButton>(menu, "cmdClose"));
+        const QStringList tutti{"Marzo 2008.pdf", "Tempix 2008.pdf", "altro.txt", "tempix.htm"};
+        Clicca(Controllo<QPushButton>(menu, "cmdAnno")); // the main window closes
         QVERIFY(!Finestra("Menu"));
+        EliminaChiuse();
+        QCOMPARE(QDir(tmp).entryList(QDir::Files, QDir::Name), tutti);
+        Clicca(Controllo<QPushButton>(Finestra("anno"), "cmdClose")); // and comes back
+        Clicca(Controllo<QPushButton>(Finestra("Menu"), "cmdClose"));
+        EliminaChiuse();
+        QCOMPARE(QDir(tmp).entryList(QDir::Files, QDir::Name), tutti);
+        // The program ends.
+        EliminaTemporanei();
         QCOMPARE(QDir(tmp).entryList(QDir::Files), QStringList{"altro.txt"});
         QVERIFY(QFile::exists(fuori));
     }

@@ -294,7 +294,6 @@ private slots:
         });
         QTest::mouseClick(Pulsante(m, "cmdEdit"), Qt::LeftButton);
         QVERIFY(compilato);
-        QCOMPARE(Stato().RigaInModifica, 14);
         EliminaChiuse();
         QVERIFY(vecchia.isNull());
         auto* nuova = qobject_cast<Mese*>(Finestra("mese"));

@@ -45,9 +45,9 @@ struct Modulo {
 // The edit form on one Archivio line, shown without its own event loop so
 // the test can drive it.
 Modulo Apri(int riga) {
-    Stato().RigaInModifica = riga;
     Modulo m;
-    m.w = new Modifica;
+    const auto i = static_cast<std::size_t>(riga);
+    m.w = new Modifica(RigaMostrata{i, std::string(Stato().Archivio[i])});
     Attiva(m.w);
     m.data = Controllo<QLineEdit>(m.w, "txtData");
     m.entrata = Controllo<QLineEdit>(m.w, "txtEntrata");
@@ -95,7 +95,8 @@ private slots:
         QCOMPARE(m.uscita->text(), QStringLiteral("00.00.00"));
         QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
         QCOMPARE(m.servizio->currentText(), QStringLiteral("Riposo"));
-        QCOMPARE(m.servizio->count(), 1);
+        // The record's service, then every service used, as for any day.
+        QCOMPARE(m.servizio->count(), 5);
         QCOMPARE(m.TipoScelto(), 1);
         // Loading does not move the focus to the save button.
         QVERIFY(!m.salva->hasFocus());
@@ -103,7 +104,8 @@ private slots:
 
         m = Apri(2);
         QVERIFY(m.salto->isChecked());
-        QCOMPARE(m.fisso->text(), QStringLiteral("07.00.00"));
+        // Shown as stored: the check box's click effect (07.00.00) is the user's to ask for.
+        QCOMPARE(m.fisso->text(), QStringLiteral("06.00.00"));
         QCOMPARE(m.entrata->text(), QStringLiteral("08.00.00"));
         // Clearing the box in the edit form gives 07.12.00, not the stored default.
         Clicca(m.salto);
@@ -228,13 +230,13 @@ private slots:
     void apertura_modale_da_finestre() {
         Ambiente a;
         a.CaricaArchivio(Righe);
-        Stato().RigaInModifica = 1;
+        const RigaMostrata seconda{1, Righe[1].toStdString()};
         // Closed without saving: nothing changes and the caller learns it.
         QTimer::singleShot(0, [] {
             if (QWidget* w = QApplication::activeModalWidget())
                 Controllo<QPushButton>(w, "Command2")->click();
         });
-        QVERIFY(!Finestre::ApriModifica(nullptr));
+        QVERIFY(!Finestre::ApriModifica(nullptr, seconda));
         QCOMPARE(a.LeggiArchivio(), Righe);
         // Saved: true.
         QTimer::singleShot(0, [] {
@@ -243,11 +245,10 @@ private slots:
                 Controllo<QPushButton>(w, "Command1")->click();
             }
         });
-        QVERIFY(Finestre::ApriModifica(nullptr));
+        QVERIFY(Finestre::ApriModifica(nullptr, seconda));
         QCOMPARE(a.LeggiArchivio()[1], QStringLiteral("5/3/2008;7.12.00;15.00.00;0;Mattina;7.12.00"));
-        // A line that does not exist opens nothing.
-        Stato().RigaInModifica = 99;
-        QVERIFY(!Finestre::ApriModifica(nullptr));
+        // A line that is not an archive line opens nothing.
+        QVERIFY(!Finestre::ApriModifica(nullptr, RigaMostrata{99, "non una riga"}));
     }
 };
 

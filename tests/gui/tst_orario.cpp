@@ -439,26 +439,27 @@ private slots:
         QCOMPARE(a.LeggiArchivio().size(), 3);
     }
 
-    void riordino_fallito_dopo_il_salvataggio() {
+    // One action, one write: the day lands in date order at once, and the
+    // backup holds the archive as it was before the insert.
+    void un_inserimento_scrive_una_volta() {
         Ambiente a;
         a.CaricaArchivio(ArchivioBase);
         Modulo m = Apri();
         QVERIFY(m.w);
         m.data->setText("01/03/2008");
         m.servizio->setEditText("Notte");
-        // The append succeeds, the rewrite in date order that follows fails.
         int aperture = 0;
-        Stato().ImpostaGuastoScrittura(
-            [&aperture](FaseScrittura f) { return f == FaseScrittura::Apertura && ++aperture > 1; });
+        Stato().ImpostaGuastoScrittura([&aperture](FaseScrittura f) {
+            aperture += f == FaseScrittura::Apertura;
+            return false;
+        });
         Clicca(m.salva);
         Elabora();
         Stato().ImpostaGuastoScrittura(nullptr);
-        QCOMPARE(Mostrati().size(), 1);
-        QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
-        QVERIFY2(Mostrati().first().testo.startsWith("L'orario è stato salvato nel database, ma"),
-                 qPrintable(Mostrati().first().testo));
-        // The day is on disk, after the others, and nothing else changed.
-        QCOMPARE(a.LeggiArchivio(), QStringList(ArchivioBase) << "1/3/2008;0;0;0;Notte;7.12.00");
+        QCOMPARE(aperture, 1);
+        QCOMPARE(TestiMostrati(), QStringList{"L'orario è stato salvato nel database."});
+        QCOMPARE(a.LeggiArchivio(), QStringList{"1/3/2008;0;0;0;Notte;7.12.00"} + ArchivioBase);
+        QCOMPARE(Ambiente::LeggiFile(a.PercorsoArchivio() + QStringLiteral(".bak")), ArchivioBase);
         QVERIFY(!Finestra("Orario"));
     }
 

@@ -17,7 +17,8 @@ using namespace tempix::prova;
 
 namespace {
 
-// 2008 has lines in ten different months, not the first ten of the calendar.
+// 2008 has lines in ten different months, not the first ten of the calendar;
+// 2007 only in October.
 const QStringList Righe = {
     "10/10/2007;7.12.00;14.24.00;0;Mattina;7.12.00",
     "7/1/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
@@ -105,7 +106,9 @@ private slots:
         QCOMPARE(f.w->windowTitle(), QStringLiteral("Ricerca orari di servizio"));
         QCOMPARE(Voci(f.anno), (QStringList{"2008", "2007"}));
         QCOMPARE(f.anno->currentText(), QStringLiteral("2008"));
-        QCOMPARE(f.mese->count(), 0);
+        // The month list is ready for the year shown, before any year is picked.
+        QCOMPARE(f.mese->count(), 11);
+        QCOMPARE(f.mese->currentText(), QStringLiteral("Tutti"));
         QCOMPARE(Voci(f.servizi), (QStringList{"Mattina", "Notte", "Pomeriggio", "Riposo", "Ferie"}));
         QVERIFY(f.Opzione(0)->isChecked());
         QVERIFY(f.servizi->isEnabled());
@@ -128,12 +131,22 @@ private slots:
         Ambiente a;
         a.CaricaArchivio(Righe);
         Finestra_ f = Apri();
-        Finestra_::Scegli(f.anno, "2008");
-        QCOMPARE(Voci(f.mese), (QStringList{"Tutti", "Gennaio", "Febbraio", "Marzo", "Aprile", "Maggio", "Giugno",
-                                            "Luglio", "Agosto", "Settembre", "Ottobre"}));
-        QCOMPARE(f.mese->currentText(), QStringLiteral("Tutti"));
+        // "Tutti" and the months that have days, in calendar order.
+        const QStringList mesi2008{"Tutti",  "Gennaio", "Febbraio",  "Marzo",    "Aprile",  "Maggio",
+                                   "Giugno", "Luglio",  "Settembre", "Novembre", "Dicembre"};
+        QCOMPARE(Voci(f.mese), mesi2008);
         Finestra_::Scegli(f.anno, "2007");
-        QCOMPARE(Voci(f.mese), (QStringList{"Tutti", "Gennaio"}));
+        QCOMPARE(Voci(f.mese), (QStringList{"Tutti", "Ottobre"}));
+        // Each entry searches its own month, December included.
+        Finestra_::Scegli(f.anno, "2008");
+        QCOMPARE(Voci(f.mese), mesi2008);
+        Finestra_::Scegli(f.mese, "Dicembre");
+        f.servizi->setEditText("Mattina");
+        f.Cerca();
+        QCOMPARE(f.Date(), QStringList{"8/12/2008"});
+        Finestra_::Scegli(f.mese, "Settembre");
+        f.Cerca();
+        QCOMPARE(f.Date(), QStringList{"16/9/2008"});
     }
 
     void mese_per_posizione() {
@@ -233,11 +246,11 @@ private slots:
         QCOMPARE(f.Etichetta("lblMin"), QStringLiteral("96"));
     }
 
-    void mese_vuoto_cerca_tutto_l_anno() {
+    void tutti_cerca_tutto_l_anno() {
         Ambiente a;
         a.CaricaArchivio(Righe);
         Finestra_ f = Apri();
-        QCOMPARE(f.mese->count(), 0);
+        QCOMPARE(f.mese->currentText(), QStringLiteral("Tutti"));
         f.servizi->setEditText("Pomeriggio");
         f.Cerca();
         QCOMPARE(f.Date(), (QStringList{"5/2/2008", "2/4/2008", "3/11/2008"}));

@@ -54,8 +54,8 @@ inline std::string AnnoAffollato() {
 inline std::vector<ArchivioOstile> Tutti() {
     std::vector<ArchivioOstile> t = {
         {"vuoto", "", 0, 0},
-        {"solo_crlf", "\r\n", 0, 1},
-        {"molte_righe_vuote", "\r\n\r\n\n\r\n", 0, 4},
+        {"solo_crlf", "\r\n", 0, 0},
+        {"molte_righe_vuote", "\r\n\r\n\n\r\n", 0, 0},
         {"riga_10mb", std::string(10 * 1024 * 1024, 'x'), 0, 1},
         {"riga_10mb_con_separatori",
          std::string(5 * 1024 * 1024, ';') + std::string(5 * 1024 * 1024, '9') + "\r\n" + RigaBuona + "\r\n", 1, 1},

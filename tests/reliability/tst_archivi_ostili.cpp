@@ -27,7 +27,8 @@ void Scrivi(const fs::path& p, const std::string& byte) {
     f.write(byte.data(), static_cast<std::streamsize>(byte.size()));
 }
 
-// The lines of a file as a reader sees them: split at LF, one CR before it dropped.
+// The lines of a file as a reader sees them: split at LF, one CR before it
+// dropped; a line of nothing but blanks holds no day, so it is left out.
 std::vector<std::string> RigheFile(const std::string& byte) {
     std::vector<std::string> r;
     std::size_t inizio = 0;
@@ -39,7 +40,8 @@ std::vector<std::string> RigheFile(const std::string& byte) {
         std::string riga = byte.substr(inizio, fine - inizio);
         if (!riga.empty() && riga.back() == '\r')
             riga.pop_back();
-        r.push_back(std::move(riga));
+        if (riga.find_first_not_of(" \t\r") != std::string::npos)
+            r.push_back(std::move(riga));
         inizio = dopo;
     }
     return r;

@@ -27,6 +27,8 @@ QList<QByteArray> RigheGrezze(const QString& percorso) {
     for (QByteArray& r : righe)
         if (r.endsWith('\r'))
             r.chop(1);
+    // A line of nothing but blanks holds no day: the program does not keep it.
+    righe.removeIf([](const QByteArray& r) { return r.trimmed().isEmpty(); });
     return righe;
 }
 
