@@ -7,8 +7,9 @@
 #include "core/Percorsi.h"
 #include "core/Riga.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -490,6 +491,107 @@ TEST_F(Archivio, OgniRigaDoveLaVerificaCompletaLaMette) {
     std::sort(riletto.begin(), riletto.end());
     EXPECT_EQ(riletto, prima);
     EXPECT_EQ(dopo.RigheDanneggiate.size(), danneggiate.size());
+}
+
+} // namespace
+} // namespace tempix
+
+namespace tempix {
+namespace {
+
+// The user's changes: one write each, in date order, on the line the window
+// showed, and the observers told.
+class Cambiamenti : public Archivio {
+protected:
+    int avvisi = 0;
+    void SetUp() override {
+        Scrivi("3/3/2008;0;0;0;Riposo;0\r\n4/3/2008;7.00.00;13.00.00;0;Mattina;7.12.00\r\n"
+               "5/3/2008;13.00.00;19.00.00;0;Sera;7.12.00\r\n");
+        ASSERT_TRUE(stato.CaricaArchivio());
+        stato.Osserva([this] { ++avvisi; });
+    }
+    RigaMostrata Mostrata(std::size_t i) const { return {i, std::string(stato.Archivio[i])}; }
+};
+
+TEST_F(Cambiamenti, InserisceInOrdineDiDataConUnaSolaScrittura) {
+    const std::string prima = File();
+    int aperture = 0;
+    stato.ImpostaGuastoScrittura(
+        [&aperture](FaseScrittura f) { return (aperture += f == FaseScrittura::Apertura), false; });
+    ASSERT_TRUE(stato.Inserisci("4/3/2008;14.00.00;15.00.00;0;Straordinario;0"));
+    EXPECT_EQ(aperture, 1);
+    EXPECT_EQ(avvisi, 1);
+    EXPECT_EQ(File(), "3/3/2008;0;0;0;Riposo;0\r\n4/3/2008;7.00.00;13.00.00;0;Mattina;7.12.00\r\n"
+                      "4/3/2008;14.00.00;15.00.00;0;Straordinario;0\r\n5/3/2008;13.00.00;19.00.00;0;Sera;7.12.00\r\n");
+    EXPECT_EQ(stato.Archivio[2], "4/3/2008;14.00.00;15.00.00;0;Straordinario;0");
+    // The backup is the archive before this one action.
+    EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), prima);
+    EXPECT_FALSE(stato.Inserisci("31/2/2008;0;0;0;Riposo;0"));
+    EXPECT_EQ(avvisi, 1);
+}
+
+TEST_F(Cambiamenti, UnaRigaCheNonEPiuQuellaMostrataNonCambiaNulla) {
+    const std::string prima = File();
+    const RigaMostrata vecchia{1, "4/3/2008;7.00.00;13.00.00;0;Pomeriggio;7.12.00"};
+    for (const Esito& e : {stato.Elimina(vecchia), stato.Modifica(vecchia, "4/3/2008;0;0;0;Ferie;0")}) {
+        EXPECT_FALSE(e);
+        EXPECT_NE(e.motivo.find("4/3/2008 non è più nell'archivio"), std::string::npos) << e.motivo;
+    }
+    EXPECT_EQ(File(), prima);
+    EXPECT_EQ(stato.Archivio.size(), 3u);
+    EXPECT_EQ(avvisi, 2); // the windows show the archive afresh
+    // The same text at another place is not taken for it either.
+    EXPECT_FALSE(stato.Elimina({0, std::string(stato.Archivio[2])}));
+    ASSERT_TRUE(stato.Elimina(Mostrata(2)));
+    EXPECT_EQ(stato.Archivio.size(), 2u);
+}
+
+// Another program changed the file: it is read again before the change, the
+// line is found by its text, and nothing the program has not seen is lost.
+TEST_F(Cambiamenti, UnAltroProgrammaHaCambiatoIlFile) {
+    const RigaMostrata sera = Mostrata(2);
+    Scrivi("1/3/2008;8.00.00;9.00.00;0;Altro computer;0\r\n" + File());
+    ASSERT_TRUE(stato.Modifica(sera, "5/3/2008;13.00.00;20.00.00;0;Sera;7.12.00"));
+    EXPECT_EQ(File(), "1/3/2008;8.00.00;9.00.00;0;Altro computer;0\r\n3/3/2008;0;0;0;Riposo;0\r\n"
+                      "4/3/2008;7.00.00;13.00.00;0;Mattina;7.12.00\r\n5/3/2008;13.00.00;20.00.00;0;Sera;7.12.00\r\n");
+    // Gone meanwhile: said, and nothing written.
+    const RigaMostrata mattina = Mostrata(2);
+    Scrivi("3/3/2008;0;0;0;Riposo;0\r\n");
+    const Esito e = stato.Elimina(mattina);
+    EXPECT_FALSE(e);
+    EXPECT_NE(e.motivo.find("un altro programma"), std::string::npos) << e.motivo;
+    EXPECT_EQ(File(), "3/3/2008;0;0;0;Riposo;0\r\n");
+    EXPECT_EQ(stato.Archivio.size(), 1u);
+    // The same size and time, other bytes: the digest tells.
+    struct stat st {};
+    ASSERT_EQ(stat(stato.PercorsoArchivio().c_str(), &st), 0);
+    Scrivi("4/3/2008;0;0;0;Riposo;0\r\n");
+    const timespec tempi[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, stato.PercorsoArchivio().c_str(), tempi, 0), 0);
+    ASSERT_TRUE(stato.Inserisci("6/3/2008;0;0;0;Riposo;0"));
+    EXPECT_EQ(File(), "4/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Riposo;0\r\n");
+}
+
+TEST_F(Cambiamenti, UnaRiscritturaUgualeNonToccaIlFile) {
+    ScriviByte(stato.PercorsoCopia(), "backup");
+    struct stat prima {};
+    ASSERT_EQ(stat(stato.PercorsoArchivio().c_str(), &prima), 0);
+    ASSERT_TRUE(stato.Modifica(Mostrata(1), std::string(stato.Archivio[1])));
+    ASSERT_TRUE(stato.SalvaArchivio());
+    struct stat dopo {};
+    ASSERT_EQ(stat(stato.PercorsoArchivio().c_str(), &dopo), 0);
+    EXPECT_EQ(dopo.st_ino, prima.st_ino);
+    EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), "backup");
+}
+
+TEST_F(Cambiamenti, GliOsservatoriRestanoAlloStato) {
+    StatoArchivio copia = stato; // a copy starts with none
+    ASSERT_TRUE(copia.Elimina({0, std::string(copia.Archivio[0])}));
+    EXPECT_EQ(avvisi, 0);
+    stato = StatoArchivio(dir.Percorso()); // assigning keeps this state's observers
+    ASSERT_TRUE(stato.CaricaArchivio());
+    ASSERT_TRUE(stato.Elimina(Mostrata(0)));
+    EXPECT_EQ(avvisi, 1);
 }
 
 } // namespace

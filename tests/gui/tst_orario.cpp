@@ -376,7 +376,7 @@ private slots:
         Modulo m = Apri();
         QVERIFY(m.w);
         QCOMPARE(m.immagine->toolTip(), QStringLiteral("Imposta come orario predefinito"));
-        // The picture follows the text as it stood before each typed digit.
+        // The picture follows the text as each key has left it.
         Digita(m.fisso, "06");
         QCOMPARE(m.fisso->text(), QStringLiteral("06.00.00"));
         QVERIFY(m.immagine->isVisibleTo(m.w));
@@ -404,6 +404,47 @@ private slots:
         QCOMPARE(TestiMostrati(), QStringList{"Vuoi impostare 07.12.00 come orario predefinito?"});
         QVERIFY(!QFile::exists(a.PercorsoOrePreviste()));
         QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+    }
+
+    // The picture is decided after the key changed the text: the last digit counts.
+    void immagine_dopo_l_ultima_cifra() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        Digita(m.fisso, "071201");
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.01"));
+        QVERIFY(m.immagine->isVisibleTo(m.w));
+        Digita(m.fisso, "071200");
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        QVERIFY(!m.immagine->isVisibleTo(m.w));
+    }
+
+    // A service that is the beginning of another can be typed: a deletion
+    // never completes again, typing on does.
+    void servizio_prefisso_di_un_altro() {
+        Ambiente a;
+        a.CaricaArchivio({"4/3/2008;22.00.00;6.00.00;0;Notte lunga;7.12.00"});
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        Entra(m.servizio);
+        QTest::keyClicks(m.servizio, "Notte");
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Notte lunga"));
+        QCOMPARE(m.servizio->lineEdit()->selectedText(), QStringLiteral(" lunga"));
+        QTest::keyClick(m.servizio, Qt::Key_Delete);
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Notte"));
+        QTest::keyClick(m.servizio, Qt::Key_Backspace);
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Nott"));
+        QTest::keyClicks(m.servizio, "e");
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Notte lunga"));
+        QTest::keyClick(m.servizio, Qt::Key_Backspace);
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Notte"));
+        m.entrata->setText("22.00.00");
+        m.uscita->setText("06.00.00");
+        Clicca(m.salva);
+        Elabora();
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("5/3/2008;22.00.00;6.00.00;0;Notte;7.12.00"));
     }
 
     void salvataggio_fallito_mantiene_i_dati() {
