@@ -15,6 +15,7 @@ const std::array<std::string_view, 7> NomiGiorni = {"lunedì",  "martedì", "mer
 namespace {
 
 std::optional<Data> oggiFissato;
+std::optional<Ricorrenza> patrono;
 
 char Minuscola(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -176,6 +177,8 @@ bool FestaInfrasettimanale(const Data& data) {
     for (const auto& f : fisse)
         if (static_cast<unsigned>(f.giorno) == g && static_cast<unsigned>(f.mese) == m)
             return true;
+    if (patrono && static_cast<unsigned>(patrono->giorno) == g && static_cast<unsigned>(patrono->mese) == m)
+        return true;
     // The counters ask this for every line of a year in turn: keep the last year's Easter Monday.
     thread_local int annoCalcolato = 0;
     thread_local Data lunedi;
@@ -193,6 +196,18 @@ bool FestaInfrasettimanale(const Data& data) {
 bool FestaInfrasettimanale(std::string_view data) {
     const auto d = LeggiData(data);
     return d && FestaInfrasettimanale(*d);
+}
+
+bool ImpostaPatrono(std::optional<Ricorrenza> nuovo) {
+    // A leap year has every day of the calendar.
+    if (nuovo && !Data{year{2000}, month{static_cast<unsigned>(nuovo->mese)}, day{static_cast<unsigned>(nuovo->giorno)}}.ok())
+        return false;
+    patrono = nuovo;
+    return true;
+}
+
+std::optional<Ricorrenza> Patrono() {
+    return patrono;
 }
 
 Data Oggi() {

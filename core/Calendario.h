@@ -51,11 +51,24 @@ int GiornoSettimana(const Data& data);
 // Easter Sunday of a year as "d/m" (2008 gives 23/3).
 std::string DataPasqua(int anno);
 
+// A day of the year that comes back every year, such as a town's patron saint.
+struct Ricorrenza {
+    int giorno = 0; // 1-31
+    int mese = 0;   // 1-12
+    friend bool operator==(const Ricorrenza&, const Ricorrenza&) = default;
+};
+
 // True when the date is an Italian national holiday (the ten fixed ones or
-// Easter Monday) that does not fall on a Sunday.
+// Easter Monday), or the patron saint's day when one is set, and does not
+// fall on a Sunday.
 bool FestaInfrasettimanale(const Data& data);
 // The same for a date text; false when the text is not a date.
 bool FestaInfrasettimanale(std::string_view data);
+
+// The local holiday of the town's patron saint, counted like the national
+// ones; none until the user sets it. A day that no year has (30/2) is refused.
+bool ImpostaPatrono(std::optional<Ricorrenza> patrono);
+std::optional<Ricorrenza> Patrono();
 
 // Today's date from the system clock (local time), or the date set by a test.
 Data Oggi();

@@ -4,6 +4,7 @@
 #include "core/Ore.h"
 #include "core/Riga.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tempix::riepiloghi {
@@ -112,6 +113,25 @@ long long DiffAnno(const TabellaRighe& archivio, int anno) {
     return totale;
 }
 
+long long SaldoFinoA(const TabellaRighe& archivio, const Data& giorno) {
+    const int fino = ChiaveNumerica(giorno);
+    long long totale = 0;
+    for (std::size_t i = 0; i < archivio.size(); ++i) {
+        if (archivio.Chiave(i) < 0 || archivio.Chiave(i) > fino)
+            continue;
+        const auto campi = DividiCampi(archivio[i]);
+        if (campi.size() >= 6)
+            totale += DiffGiorno(campi[0], campi[1], campi[2], campi[5]);
+    }
+    return totale;
+}
+
+std::string TestoBancaOre(const TabellaRighe& archivio, const Data& oggi) {
+    const long long saldo = SaldoFinoA(archivio, oggi);
+    return "Banca ore al " + ScriviData(oggi) + ": " + FormattaMinuti(saldo) + " (" + std::to_string(saldo) +
+           " minuti)";
+}
+
 VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese) {
     VistaMese vista;
     std::vector<std::string> righeAnno, righeMese;
@@ -129,6 +149,10 @@ VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese) {
     const ContatoriGiorni c = ContaGiorni(righeMese);
     const TurniMese t = ContaTurni(righeMese);
     const long long minutiAnno = DiffAnno(archivio, anno);
+    // The hour bank at the end of this month: every earlier year too.
+    const Data fineMese{std::chrono::year_month_day_last{
+        std::chrono::year{anno}, std::chrono::month_day_last{std::chrono::month{static_cast<unsigned>(mese)}}}};
+    const long long banca = fineMese.ok() ? SaldoFinoA(archivio, fineMese) : 0;
     vista.etichette = {
         {"lblLav", std::to_string(c.giorniLavorati)}, {"lblRip", std::to_string(c.riposi)},
         {"lblSalti", std::to_string(c.salti)},        {"lblFerie", std::to_string(c.ferie)},
@@ -137,6 +161,7 @@ VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese) {
         {"lblOre", FormattaMinuti(c.minutiLavorati)}, {"lblFisso", FormattaMinuti(c.minutiPrevisti)},
         {"lblDiff", FormattaMinuti(minutiMese)},      {"lblMin", std::to_string(minutiMese)},
         {"lblDiffAnno", FormattaMinuti(minutiAnno)},  {"lblMinAnno", std::to_string(minutiAnno)},
+        {"lblDiffTot", FormattaMinuti(banca)},        {"lblMinTot", std::to_string(banca)},
         {"lblMatt", std::to_string(t.mattine)},       {"lblPome", std::to_string(t.pomeriggi)},
         {"lblSera", std::to_string(t.sere)},
     };
@@ -148,9 +173,13 @@ VistaRiepilogo CalcolaVistaAnno(const TabellaRighe& archivio, int anno) {
     std::vector<std::string> righeAnno, righeMese;
     RigheDellAnno(archivio, anno, righeAnno);
     const int ultimo = UltimoMese(righeAnno);
+    long long saldo = 0;
     for (int m = 1; m <= ultimo; ++m) {
         RigheDelMese(righeAnno, m, righeMese);
-        vista.righe.push_back(CelleContatori(MeseAnno(m, anno), ContaGiorni(righeMese)));
+        const ContatoriGiorni c = ContaGiorni(righeMese);
+        vista.righe.push_back(CelleContatori(MeseAnno(m, anno), c));
+        saldo += c.minutiLavorati - c.minutiPrevisti;
+        vista.grafico.push_back({NomeMeseMaiuscolo(m).substr(0, 3), c.minutiLavorati, c.minutiPrevisti, saldo});
     }
     const ContatoriGiorni c = ContaGiorni(righeAnno);
     const auto totali = CelleContatori("Totali anno " + std::to_string(anno) + ":", c);
@@ -165,11 +194,32 @@ VistaRiepilogo CalcolaVistaAnni(const TabellaRighe& archivio, const std::vector<
     VistaRiepilogo vista;
     vista.righe.reserve(elencoAnni.size());
     std::vector<std::string> righeAnno;
-    // ElencoAnni follows the archive's date order: walking it backwards puts the newest year first.
-    for (auto it = elencoAnni.rbegin(); it != elencoAnni.rend(); ++it) {
-        RigheDellAnno(archivio, *it, righeAnno);
-        vista.righe.push_back(CelleContatori(std::to_string(*it), ContaGiorni(righeAnno)));
+    ContatoriGiorni totale;
+    long long saldo = 0;
+    // ElencoAnni follows the archive's date order: the chart and the balance
+    // go forward through it, the rows backwards (the newest year first).
+    for (const int anno : elencoAnni) {
+        RigheDellAnno(archivio, anno, righeAnno);
+        const ContatoriGiorni c = ContaGiorni(righeAnno);
+        vista.righe.push_back(CelleContatori(std::to_string(anno), c));
+        saldo += c.minutiLavorati - c.minutiPrevisti;
+        vista.grafico.push_back({std::to_string(anno), c.minutiLavorati, c.minutiPrevisti, saldo});
+        totale.giorniLavorati += c.giorniLavorati;
+        totale.riposi += c.riposi;
+        totale.salti += c.salti;
+        totale.ferie += c.ferie;
+        totale.malattie += c.malattie;
+        totale.recuperi += c.recuperi;
+        totale.festivi += c.festivi;
+        totale.permessi += c.permessi;
+        totale.minutiLavorati += c.minutiLavorati;
+        totale.minutiPrevisti += c.minutiPrevisti;
     }
+    std::reverse(vista.righe.begin(), vista.righe.end());
+    const auto totali = CelleContatori("Totali anni:", totale);
+    for (std::size_t i = 0; i < totali.size(); ++i)
+        vista.etichette.emplace(EtichetteTotaliAnno[i], totali[i]);
+    vista.etichette.emplace("lblDiffOre", FormattaMinuti(totale.minutiLavorati - totale.minutiPrevisti));
     return vista;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The texts the four views show, built from archive lines and counters
 // without any window, so tests and benchmarks call them directly.
+#include "core/Calendario.h"
 #include "core/Contatori.h"
 #include "core/TabellaRighe.h"
 
@@ -44,11 +45,29 @@ int UltimoMese(const std::vector<std::string>& righeAnno);
 // Sum of the daily differences (minutes) over every Archivio line of that year.
 long long DiffAnno(const TabellaRighe& archivio, int anno);
 
+// The hour bank: the balance (minutes) of every line up to that day
+// included, each day's difference computed as the views compute it.
+long long SaldoFinoA(const TabellaRighe& archivio, const Data& giorno);
+// The main window's line on the hour bank up to today.
+std::string TestoBancaOre(const TabellaRighe& archivio, const Data& oggi);
+
+// One bar pair of a chart: a month of a year or a year of the archive, its
+// worked and expected minutes, and the balance so far (within the year for
+// the months; since the first year for the years, the hour bank).
+struct PuntoGrafico {
+    std::string etichetta;
+    long long lavorati = 0;
+    long long previsti = 0;
+    long long saldo = 0;
+    friend bool operator==(const PuntoGrafico&, const PuntoGrafico&) = default;
+};
+
 // The texts a view shows beside its grid, by the objectName of their labels.
 using Etichette = std::map<std::string, std::string, std::less<>>;
 
 // Everything the month view shows for one month: its rows, in archive order,
-// and its statistics.
+// and its statistics, the hour bank at the end of the month among them
+// ("lblDiffTot", "lblMinTot").
 struct VistaMese {
     std::vector<std::array<std::string, 10>> righe;
     std::vector<std::string> linee; // each row's archive line, as stored (month view only)
@@ -57,10 +76,13 @@ struct VistaMese {
 VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese);
 
 // The year view (one row per month up to the last month with days, then the
-// year's totals) and the multi-year view (one row per year, newest first).
+// year's totals) and the multi-year view (one row per year, newest first,
+// then the totals of every year under the same label names, "Label1" to
+// "lblDiffOre"). Both carry their chart, in calendar order.
 struct VistaRiepilogo {
     std::vector<std::array<std::string, 11>> righe;
     Etichette etichette;
+    std::vector<PuntoGrafico> grafico;
 };
 VistaRiepilogo CalcolaVistaAnno(const TabellaRighe& archivio, int anno);
 VistaRiepilogo CalcolaVistaAnni(const TabellaRighe& archivio, const std::vector<int>& elencoAnni);

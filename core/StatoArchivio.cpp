@@ -729,6 +729,41 @@ Esito StatoArchivio::ImpostaOrePreviste(std::string_view ora) {
     return esito;
 }
 
+std::string StatoArchivio::PercorsoPredefiniti() const {
+    return cartella_ + "predefiniti.txt";
+}
+
+Predefiniti StatoArchivio::LeggiPredefiniti() const {
+    std::string contenuto;
+    bool assente = false;
+    if (!LeggiFile(PercorsoPredefiniti(), contenuto, assente) || assente)
+        return {};
+    return tempix::LeggiPredefiniti(contenuto);
+}
+
+Esito StatoArchivio::ImpostaPredefiniti(const Predefiniti& predefiniti) {
+    // The text read back must give the same values: a patron saint's day
+    // that no year has, or an hour that is not one, is left out by the reading.
+    if (tempix::LeggiPredefiniti(ScriviPredefiniti(predefiniti)) != predefiniti)
+        return Esito::Fallito("Le impostazioni non sono valide: controllare le ore e il giorno del santo patrono.");
+    const std::string testo = ScriviPredefiniti(predefiniti);
+    if (testo.empty()) {
+        if (unlink(PercorsoPredefiniti().c_str()) != 0 && errno != ENOENT)
+            return Esito::Fallito("Impossibile salvare le impostazioni: " + DescriviErrore(errno) + ".");
+    } else if (const Esito scritto = RiscriviFile(PercorsoPredefiniti(), testo); !scritto) {
+        return Esito::Fallito("Impossibile salvare le impostazioni: " + scritto.motivo + ".");
+    }
+    ImpostaPatrono(predefiniti.patrono);
+    osservatori_.Avvisa();
+    return Esito::Riuscito();
+}
+
+std::string StatoArchivio::OrePrevistePer(const Data& data) const {
+    if (const auto& ore = LeggiPredefiniti().ore[static_cast<std::size_t>(GiornoSettimana(data) - 1)])
+        return *ore;
+    return LeggiOrePreviste();
+}
+
 bool StatoArchivio::EsisteArchivio() const {
     return EsisteFile(PercorsoArchivio());
 }
@@ -750,6 +785,8 @@ bool StatoArchivio::ArchivioPresente() const {
 
 EsitoAvvio StatoArchivio::PreparaAvvio() {
     EsitoAvvio avvio;
+    // The patron saint's day counts among the holidays from the first view on.
+    ImpostaPatrono(LeggiPredefiniti().patrono);
     Archivio.clear();
     RigheDanneggiate.clear();
     ElencoAnni.clear();

@@ -14,6 +14,7 @@
 #include "core/Calendario.h"
 #include "core/Contatori.h"
 #include "core/Esito.h"
+#include "core/Predefiniti.h"
 #include "core/TabellaRighe.h"
 
 #include <cstddef>
@@ -140,6 +141,18 @@ public:
     std::string LeggiOrePreviste() const;
     // Stores a new default ("07.12.00" removes the file); refused when not a valid time.
     Esito ImpostaOrePreviste(std::string_view ora);
+
+    // The weekdays' own expected hours and the patron saint's day, beside
+    // "orepre.txt": Cartella() + "predefiniti.txt".
+    std::string PercorsoPredefiniti() const;
+    Predefiniti LeggiPredefiniti() const;
+    // Stores them ("predefiniti.txt" is removed when nothing is set) and puts
+    // the patron saint's day in the calendar; the observers are told, since
+    // the counts of weekday holidays may change.
+    Esito ImpostaPredefiniti(const Predefiniti& predefiniti);
+    // The expected hours proposed for a day: its weekday's own value, or the
+    // single default (LeggiOrePreviste).
+    std::string OrePrevistePer(const Data& data) const;
 
     // The file test on "tempix.txt".
     bool EsisteArchivio() const;
