@@ -1,5 +1,7 @@
 #include "core/IndiceArchivio.h"
 
+#include "core/FileDisco.h"
+
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -65,6 +67,70 @@ bool ScriviTutto(int fd, const void* da, std::size_t quanto) {
     return Tutto(write, fd, static_cast<const char*>(da), quanto);
 }
 
+// True when a line with Windows-1252 letters holds no control byte and none
+// of the five bytes the code page leaves undefined, which would make its
+// UTF-8 copy empty. Eight bytes at a time: most of them are plain ASCII.
+bool TestoCp1252(std::string_view riga) {
+    constexpr std::uint64_t uni = 0x0101010101010101ULL;
+    const char* p = riga.data();
+    const std::size_t n = riga.size();
+    auto buono = [](unsigned char b) {
+        return b >= 0x20 && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t x = Parola(p + i);
+        // A byte below 0x20 borrows into its own top bit; one from 0x80 up
+        // has it already and is looked at on its own.
+        if ((((x - 0x20 * uni) | x) & 0x80 * uni) == 0)
+            continue;
+        for (std::size_t k = i; k < i + 8; ++k)
+            if (!buono(static_cast<unsigned char>(p[k])))
+                return false;
+    }
+    for (; i < n; ++i)
+        if (!buono(static_cast<unsigned char>(p[i])))
+            return false;
+    return true;
+}
+
+// True when yyyymmdd is a real day of the years 1 to 9999.
+bool ChiaveReale(std::int32_t chiave) {
+    if (chiave < 10000 || chiave > 99991231)
+        return false;
+    const auto k = static_cast<unsigned>(chiave);
+    const unsigned a = k / 10000, m = k / 100 % 100, g = k % 100;
+    static constexpr unsigned giorni[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || g < 1 || g > giorni[m])
+        return false;
+    return !(m == 2 && g == 29) || (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+}
+
+// True when a record may describe the line at `pos`. A digest only tells
+// that the index is the one written, not that whoever wrote it told the
+// truth. What a lying record could do harm with is checked: its key must be
+// a real day (the year tables have room for 9999 years), the bytes skipped
+// as its line end must be one (they are not written back), and a line to
+// convert to UTF-8 must convert (or its copy would be empty). The rest of
+// a line is not checked: that is the work the index spares, and whatever it
+// holds goes back to the file byte for byte. This runs for every line at
+// every start, so it touches only the line end's bytes.
+bool RecordCoerente(const VoceIndice& v, std::string_view archivio, std::size_t pos) {
+    const std::size_t lunghezza = Lunghezza(v), fine = FineRiga(v);
+    if (fine > 2 || lunghezza + fine > archivio.size() - pos)
+        return false;
+    const char* dopo = archivio.data() + pos + lunghezza;
+    const bool ultima = pos + lunghezza + fine == archivio.size();
+    if (fine == 2 ? dopo[0] != '\r' || dopo[1] != '\n'
+                  : fine == 1 ? dopo[0] != '\n' && !(dopo[0] == '\r' && ultima) : !ultima)
+        return false;
+    if (v.chiave == -1)
+        return true;
+    if (!ChiaveReale(v.chiave))
+        return false;
+    return !(v.lunghezza & kNonAscii) || TestoCp1252(archivio.substr(pos, lunghezza));
+}
+
 } // namespace
 
 std::uint64_t ImprontaByte(std::string_view byte) {
@@ -90,14 +156,16 @@ std::uint64_t ImprontaByte(std::string_view byte) {
 }
 
 std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view archivio) {
-    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+    int errore = 0;
+    std::string tipo;
+    const int fd = ApriFileNormale(percorso, errore, tipo);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
     Testata t{};
     Indice indice;
     const bool letto = [&] {
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !LeggiTutto(fd, &t, sizeof t))
+        if (fstat(fd, &st) != 0 || !LeggiTutto(fd, &t, sizeof t))
             return false;
         // The cheap checks first: signature, size of the archive and of this file.
         if (std::memcmp(t.firma, kFirma, sizeof kFirma) != 0 || t.dimensione != archivio.size() ||
@@ -117,10 +185,9 @@ std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view 
     std::size_t pos = 0;
     for (std::size_t i = 0; i < indice.righe; ++i) {
         const VoceIndice& v = indice.voci[i];
-        const std::size_t riga = Lunghezza(v) + FineRiga(v);
-        if (FineRiga(v) > 2 || riga > archivio.size() - pos)
+        if (!RecordCoerente(v, archivio, pos))
             return std::nullopt;
-        pos += riga;
+        pos += Lunghezza(v) + FineRiga(v);
     }
     if (pos != archivio.size())
         return std::nullopt;
@@ -138,11 +205,16 @@ bool ScriviIndice(const std::string& percorso, std::string_view archivio, const 
     // Written over the old index in place: no new file, no rename, so the
     // folder does not change and the archive's own sync has no more to do.
     // A reader never trusts a torn index: the digests tell.
-    const int fd = open(percorso.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Never through a link, never into a FIFO or a device.
+    const int fd = open(percorso.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0)
         return false;
     const std::size_t dimensione = sizeof t + voci.size() * sizeof(VoceIndice);
     struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
     const bool scritto = ScriviTutto(fd, &t, sizeof t) &&
                          ScriviTutto(fd, voci.data(), voci.size() * sizeof(VoceIndice)) && fstat(fd, &st) == 0 &&
                          (static_cast<std::size_t>(st.st_size) == dimensione ||
