@@ -185,6 +185,9 @@ private slots:
             dove = qui;
         }
         QVERIFY(html.contains("tempix.txt.bak"));
+        // What the program does with its lock and with links.
+        QVERIFY(html.contains("file di blocco"));
+        QVERIFY(html.contains("Collegamenti simbolici"));
         QCOMPARE(Finestra("Menu"), menu);
     }
 
