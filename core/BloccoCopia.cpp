@@ -220,7 +220,8 @@ void BloccoCopia::Rilascia() {
         return;
     // Removed while still held, so nobody takes a name about to vanish; a
     // copy that opened it just before checks the name again after its lock.
-    struct stat nome {}, nostro {};
+    struct stat nome {};
+    struct stat nostro {};
     if (stat(percorso_.c_str(), &nome) == 0 && fstat(fd_, &nostro) == 0 && nome.st_ino == nostro.st_ino &&
         nome.st_dev == nostro.st_dev)
         unlink(percorso_.c_str());

@@ -42,7 +42,7 @@ ContenutoBlocco LeggiContenutoBlocco(std::string_view testo);
 // What is known of a lock that someone else holds.
 struct TitolareBlocco {
     ContenutoBlocco contenuto;
-    long pidTitolare = 0;       // the process the system names as the holder; 0 when it cannot tell
+    long pidTitolare = 0;          // the process the system names as the holder; 0 when it cannot tell
     bool pidContenutoVivo = false; // the process the file names is running here
     std::string questoComputer;
 };

@@ -141,8 +141,8 @@ Esito ScriviFileAtomico(const std::string& percorso, std::string_view contenuto,
     // folder, so the link and whatever keeps the target in sync both see it.
     const std::string destinazione = DestinazioneFinale(percorso, &codiceLegami);
     if (destinazione.empty())
-        return Esito::Fallito("impossibile seguire il collegamento " + percorso + " (" +
-                              DescriviErrore(codiceLegami) + ")");
+        return Esito::Fallito("impossibile seguire il collegamento " + percorso + " (" + DescriviErrore(codiceLegami) +
+                              ")");
     const std::string cartella = CartellaDi(destinazione);
     std::error_code ec;
     std::filesystem::create_directories(cartella, ec);

@@ -46,7 +46,8 @@ TEST(BloccoCopia, ChiTieneIlBlocco) {
     const Caso casi[] = {
         {"copia viva qui", {tempix(100, qui), 100, true, qui}, StatoBlocco::AltraCopia},
         {"copia viva, titolare ignoto", {tempix(100, qui), 0, true, qui}, StatoBlocco::AltraCopia},
-        {"file di una copia, ma lo tiene un altro processo", {tempix(100, qui), 200, true, qui},
+        {"file di una copia, ma lo tiene un altro processo",
+         {tempix(100, qui), 200, true, qui},
          StatoBlocco::AltroProgramma},
         {"file di una copia morta", {tempix(100, qui), 200, false, qui}, StatoBlocco::AltroProgramma},
         {"file vuoto o estraneo", {ContenutoBlocco{}, 200, true, qui}, StatoBlocco::AltroProgramma},
@@ -157,16 +158,17 @@ TEST_F(Blocco, UnFileDiBloccoRovinatoNonBloccaNessuno) {
     const Caso casi[] = {
         {"vuoto", [](const std::string& p) { ScriviByte(p, ""); }},
         {"spazzatura", [](const std::string& p) { ScriviByte(p, std::string("\0\xff garbage\n", 11)); }},
-        {"altro computer, non tenuto", [](const std::string& p) {
-             ScriviByte(p, "Tempix timbratura\npid=1\ncomputer=altro-pc\n");
-         }},
-        {"cartella", [](const std::string& p) {
+        {"altro computer, non tenuto",
+         [](const std::string& p) { ScriviByte(p, "Tempix timbratura\npid=1\ncomputer=altro-pc\n"); }},
+        {"cartella",
+         [](const std::string& p) {
              fs::create_directories(p + "/dentro");
              ScriviByte(p + "/dentro/x", "x");
          }},
         {"collegamento", [this](const std::string& p) { fs::create_symlink(dir / "altrove", p); }},
         {"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0600); }},
-        {"illeggibile", [](const std::string& p) {
+        {"illeggibile",
+         [](const std::string& p) {
              ScriviByte(p, "Tempix timbratura\npid=1\n");
              chmod(p.c_str(), 0);
          }},

@@ -36,12 +36,9 @@ TEST(FileDisco, SiApronoSoloFileNormali) {
         const char* tipo; // nullptr: opened
         int errore;
     };
-    const Caso casi[] = {{"file", nullptr, 0},
-                         {"fifo", "FIFO", 0},
-                         {"alla-fifo", "FIFO", 0},
-                         {"zero", "dispositivo a caratteri", 0},
-                         {"cartella", "cartella", 0},
-                         {"manca", "", ENOENT}};
+    const Caso casi[] = {{"file", nullptr, 0},        {"fifo", "FIFO", 0},
+                         {"alla-fifo", "FIFO", 0},    {"zero", "dispositivo a caratteri", 0},
+                         {"cartella", "cartella", 0}, {"manca", "", ENOENT}};
     const prova::Sveglia sveglia(20);
     for (const Caso& c : casi) {
         int errore = -1;

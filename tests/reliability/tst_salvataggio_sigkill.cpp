@@ -104,8 +104,8 @@ const std::string kOreVecchie = "05.00.00\r\n";
 struct Operazione {
     std::string nome;
     std::function<tempix::Esito(StatoArchivio&)> esegui;
-    bool orePreviste = false; // rewrites orepre.txt, not the archive
-    bool senzaLegami = false; // hard links refused: the backup is a copy
+    bool orePreviste = false;  // rewrites orepre.txt, not the archive
+    bool senzaLegami = false;  // hard links refused: the backup is a copy
     bool collegamento = false; // tempix.txt is a symbolic link into another folder
 };
 
