@@ -2,6 +2,7 @@
 
 #include "core/FileDisco.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -94,16 +95,27 @@ bool TestoCp1252(std::string_view riga) {
     return true;
 }
 
+// Which mmdd are days of some year: one look-up a line instead of the
+// arithmetic of a date.
+constexpr auto kGiorniDellAnno = [] {
+    std::array<bool, 1232> giorni{};
+    constexpr unsigned lunghezza[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (unsigned m = 1; m <= 12; ++m)
+        for (unsigned g = 1; g <= lunghezza[m]; ++g)
+            giorni[m * 100 + g] = true;
+    return giorni;
+}();
+
 // True when yyyymmdd is a real day of the years 1 to 9999.
 bool ChiaveReale(std::int32_t chiave) {
     if (chiave < 10000 || chiave > 99991231)
         return false;
     const auto k = static_cast<unsigned>(chiave);
-    const unsigned a = k / 10000, m = k / 100 % 100, g = k % 100;
-    static constexpr unsigned giorni[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m < 1 || m > 12 || g < 1 || g > giorni[m])
+    const unsigned mmdd = k % 10000;
+    if (mmdd >= kGiorniDellAnno.size() || !kGiorniDellAnno[mmdd])
         return false;
-    return !(m == 2 && g == 29) || (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
+    const unsigned a = k / 10000;
+    return mmdd != 229 || (a % 4 == 0 && a % 100 != 0) || a % 400 == 0;
 }
 
 // True when a record may describe the line at `pos`. A digest only tells
