@@ -1,9 +1,9 @@
 #include "app/RigaDiComando.h"
 
 #include "core/Calendario.h"
+#include "core/FileDisco.h"
 #include "core/Percorsi.h"
 #include "core/Riepiloghi.h"
-#include "core/ScritturaAtomica.h"
 #include "core/StatoArchivio.h"
 #include "reports/ContenutoReport.h"
 #include "reports/Csv.h"
@@ -227,7 +227,7 @@ int EseguiComando(const std::vector<std::string>& argomenti, std::ostream& uscit
             uscita.flush();
             return uscita ? 0 : fallisce("impossibile scrivere sullo standard output.");
         }
-        if (const Esito scritto = ScriviFileAtomico(*r.uscita, csv); !scritto)
+        if (const Esito scritto = ScriviFileAtomico(*r.uscita, csv, {}, 0666); !scritto)
             return fallisce("impossibile scrivere " + *r.uscita + ": " + scritto.motivo + ".");
         return 0;
     }

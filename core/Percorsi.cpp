@@ -72,6 +72,11 @@ bool Corrisponde(std::string_view modello, std::string_view nome) {
 
 } // namespace
 
+bool PreparaCartellaPrivata(const std::string& percorso, std::string& motivo) {
+    bool assente = false;
+    return PreparaPrivata(percorso, motivo, assente);
+}
+
 std::string ConBarraFinale(std::string percorso) {
     if (percorso.empty() || percorso.back() != '/')
         percorso += '/';

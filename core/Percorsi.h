@@ -15,6 +15,11 @@ std::string PercorsoProgramma();
 // refused: the result is empty and `motivo` (when given) says why.
 std::string CartellaTemporanea(std::string* motivo = nullptr);
 
+// Creates the folder (mode 0700) when absent and checks that it is a real
+// directory owned by the user with no access for others; false with an
+// Italian `motivo` otherwise.
+bool PreparaCartellaPrivata(const std::string& percorso, std::string& motivo);
+
 // True when at least one entry matches the path; the last component may
 // hold the wildcards "*" and "?".
 bool EsisteFile(std::string_view percorso);

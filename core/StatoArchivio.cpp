@@ -2,12 +2,12 @@
 
 #include "core/Cp1252.h"
 #include "core/Elenchi.h"
+#include "core/FileDisco.h"
 #include "core/IndiceArchivio.h"
 #include "core/Ore.h"
 #include "core/Percorsi.h"
 #include "core/Riepiloghi.h"
 #include "core/Riga.h"
-#include "core/ScritturaAtomica.h"
 
 #include <algorithm>
 #include <bitset>
@@ -38,25 +38,31 @@ struct Blocco {
 Esito LeggiBlocco(const std::string& percorso, Blocco& blocco, bool& assente, std::string_view nome) {
     assente = false;
     blocco = {};
-    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
     auto fallito = [&](int codice) {
         return Esito::Fallito("Impossibile leggere " + std::string(nome) + " " + percorso + ": " +
                               DescriviErrore(codice) + ".");
     };
+    // Only a regular file: a FIFO would hang the program, /dev/zero would fill its memory.
+    int errore = 0;
+    std::string tipo;
+    const int fd = ApriFileNormale(percorso, errore, tipo);
     if (fd < 0) {
-        if (errno == ENOENT) {
+        if (!tipo.empty())
+            return Esito::Fallito("Impossibile leggere " + std::string(nome) + " " + percorso +
+                                  ": non è un file normale ma " + tipo + ".");
+        if (errore == ENOENT) {
             assente = true;
             return Esito::Riuscito();
         }
-        return fallito(errno);
+        return fallito(errore);
     }
     struct stat st {};
-    const std::size_t atteso = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    const std::size_t atteso = fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
     blocco.capacita = atteso + atteso / 8 + 4096;
     blocco.dati = std::make_unique_for_overwrite<char[]>(blocco.capacita);
     for (;;) {
         if (blocco.usati == blocco.capacita) {
-            // The file grew while being read, or is not a plain file.
+            // The file grew while being read.
             auto piu = std::make_unique_for_overwrite<char[]>(blocco.capacita * 2);
             std::memcpy(piu.get(), blocco.dati.get(), blocco.usati);
             blocco.dati = std::move(piu);
@@ -193,8 +199,7 @@ Esito StatoArchivio::CaricaArchivio() {
                 const std::string_view byte(Archivio.Testo() + inizio, lunghezza);
                 if (!RigaVuota(byte))
                     RigheDanneggiate.push_back({i + 1, std::string(byte)});
-            }
-            else if (v.lunghezza & kNonAscii)
+            } else if (v.lunghezza & kNonAscii)
                 convertita(inizio, lunghezza, v.chiave);
             else
                 Archivio.AggiungiDalTesto(inizio, lunghezza, v.chiave, true);
@@ -345,7 +350,7 @@ Esito StatoArchivio::Scrivi(TabellaRighe tabella) {
     if (!uguale) {
         if (Esito scritto = RiscriviArchivio(contenuto); !scritto)
             return scritto;
-        if (usaIndice_ && indicizzabile)
+        if (usaIndice_ && indicizzabile && !(guasto_ && guasto_(FaseScrittura::Indice)))
             ScriviIndice(PercorsoIndice(), contenuto, voci);
         PrendiImpronta(contenuto);
     }
@@ -473,8 +478,8 @@ Esito StatoArchivio::Cambia(const RigaMostrata& quale, const std::string* nuova)
         return esito;
     };
     if (illeggibile_)
-        return finisci(Esito::Fallito(
-            "L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati."));
+        return finisci(
+            Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati."));
     // After another program's change the line may have moved: its text finds it.
     const std::optional<std::size_t> i = Trova(quale, riletto);
     if (!i) {
@@ -497,25 +502,27 @@ Esito StatoArchivio::Cambia(const RigaMostrata& quale, const std::string* nuova)
     return finisci(esito);
 }
 
-
 void StatoArchivio::ConservaCopia() const {
     // The old file gets a second name through a hard link (no copy, no time
     // window without a backup), and that name replaces the previous backup in
     // one rename. A folder without hard links falls back to an atomic copy.
-    const std::string archivio = PercorsoArchivio();
+    // A link archive keeps its backup beside the file it points to.
+    auto fallisce = [this](FaseScrittura fase) { return guasto_ && guasto_(fase); };
+    const std::string archivio = DestinazioneFinale(PercorsoArchivio());
     const std::string copia = PercorsoCopia();
     struct stat st {};
-    if (stat(archivio.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (archivio.empty() || stat(archivio.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
     // One copy of the program works on a folder: a fixed name for the link
     // is enough, and it has the shape of the leftovers that are cleared.
     const std::string temporaneo = copia + ".tmp-legame";
     unlink(temporaneo.c_str());
-    if (link(archivio.c_str(), temporaneo.c_str()) == 0) {
+    if (!fallisce(FaseScrittura::CopiaLegame) && link(archivio.c_str(), temporaneo.c_str()) == 0) {
         // When the backup already is this very file (a rewrite failed after
         // it was made), rename succeeds without doing anything: the second
         // name is removed either way.
-        rename(temporaneo.c_str(), copia.c_str());
+        if (!fallisce(FaseScrittura::CopiaRinomina))
+            rename(temporaneo.c_str(), copia.c_str());
         unlink(temporaneo.c_str());
         return;
     }
@@ -526,7 +533,8 @@ void StatoArchivio::ConservaCopia() const {
 }
 
 std::string StatoArchivio::PercorsoCopia() const {
-    return PercorsoArchivio() + ".bak";
+    const std::string archivio = DestinazioneFinale(PercorsoArchivio());
+    return (archivio.empty() ? PercorsoArchivio() : archivio) + ".bak";
 }
 
 std::string StatoArchivio::PercorsoIndice() const {
@@ -540,20 +548,39 @@ void StatoArchivio::RimuoviTemporaneiRimasti() const {
     rimastiRimossi_ = true;
     // A rewrite cut short (power loss, a killed program) leaves its temporary
     // file behind, as large as the archive; only one copy of the program
-    // works on a folder, so any such file is a leftover.
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(cartella_, ec), fine; !ec && it != fine; it.increment(ec)) {
-        const std::string nome = it->path().filename().string();
-        for (const std::string_view prefisso : {"tempix.txt.tmp-", "tempix.txt.bak.tmp-", "orepre.txt.tmp-"}) {
-            if (nome.size() == prefisso.size() + 6 && nome.starts_with(prefisso)) {
-                std::error_code ignorato;
-                std::filesystem::remove(it->path(), ignorato);
+    // works on a folder, so any such file is a leftover. They lie beside the
+    // files really written, which for a link is the folder of its target.
+    std::vector<std::string> modelli;
+    for (const std::string& file :
+         {DestinazioneFinale(PercorsoArchivio()), PercorsoCopia(), DestinazioneFinale(PercorsoOrePreviste())})
+        if (!file.empty())
+            modelli.push_back(file + ".tmp-");
+    std::vector<std::string> cartelle;
+    for (const std::string& modello : modelli) {
+        const std::string cartella = std::filesystem::path(modello).parent_path().string();
+        if (std::find(cartelle.begin(), cartelle.end(), cartella) == cartelle.end())
+            cartelle.push_back(cartella);
+    }
+    for (const std::string& cartella : cartelle) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(cartella, ec), fine; !ec && it != fine; it.increment(ec)) {
+            const std::string percorso = it->path().string();
+            for (const std::string& prefisso : modelli) {
+                if (percorso.size() == prefisso.size() + 6 && percorso.starts_with(prefisso)) {
+                    std::error_code ignorato;
+                    std::filesystem::remove(it->path(), ignorato);
+                }
             }
         }
     }
 }
 
 Esito StatoArchivio::RiscriviArchivio(std::string_view contenuto) const {
+    // The user's mark comes first: nothing, not even the backup, is written.
+    if (const std::string archivio = DestinazioneFinale(PercorsoArchivio()); FileInSolaLettura(archivio))
+        return Esito::Fallito("L'archivio " + archivio +
+                              " è in sola lettura: le modifiche non vengono salvate. Per modificarlo, "
+                              "ridai al file il permesso di scrittura.");
     RimuoviTemporaneiRimasti();
     // A failed backup does not stop the save: the rewrite is atomic on its own.
     ConservaCopia();
@@ -565,66 +592,7 @@ Esito StatoArchivio::RiscriviArchivio(std::string_view contenuto) const {
 }
 
 Esito StatoArchivio::RiscriviFile(const std::string& percorso, std::string_view contenuto) const {
-    auto fallisce = [&](FaseScrittura fase) { return guasto_ && guasto_(fase); };
-    std::error_code ec;
-    std::filesystem::create_directories(cartella_, ec);
-    if (ec)
-        return Esito::Fallito("impossibile creare la cartella " + cartella_ + " (" + DescriviErrore(ec.value()) + ")");
-
-    std::string temporaneo = percorso + ".tmp-XXXXXX";
-    const int fd = fallisce(FaseScrittura::Apertura) ? (errno = EIO, -1) : mkostemp(temporaneo.data(), O_CLOEXEC);
-    if (fd < 0)
-        return Esito::Fallito("impossibile creare un file nella cartella " + cartella_ + " (" + DescriviErrore(errno) +
-                              ")");
-    auto annulla = [&](std::string_view cosa) {
-        const int codice = errno;
-        close(fd);
-        unlink(temporaneo.c_str());
-        return Esito::Fallito(std::string(cosa) + " (" + DescriviErrore(codice) + ")");
-    };
-    // Keep the old file's permissions rather than the temporary file's 0600.
-    struct stat vecchio {};
-    if (stat(percorso.c_str(), &vecchio) == 0 && S_ISREG(vecchio.st_mode))
-        fchmod(fd, vecchio.st_mode & 07777);
-
-    if (fallisce(FaseScrittura::Scrittura)) {
-        errno = ENOSPC;
-        return annulla("scrittura non riuscita");
-    }
-    std::size_t scritti = 0;
-    while (scritti < contenuto.size()) {
-        const ssize_t n = write(fd, contenuto.data() + scritti, contenuto.size() - scritti);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return annulla("scrittura non riuscita");
-        }
-        scritti += static_cast<std::size_t>(n);
-    }
-    if (fallisce(FaseScrittura::Sincronizzazione)) {
-        errno = EIO;
-        return annulla("scrittura su disco non riuscita");
-    }
-    if (fsync(fd) != 0)
-        return annulla("scrittura su disco non riuscita");
-    if (close(fd) != 0) {
-        const int codice = errno;
-        unlink(temporaneo.c_str());
-        return Esito::Fallito("scrittura su disco non riuscita (" + DescriviErrore(codice) + ")");
-    }
-    const bool rinominaFallita =
-        fallisce(FaseScrittura::Rinomina) ? (errno = EIO, true) : rename(temporaneo.c_str(), percorso.c_str()) != 0;
-    if (rinominaFallita) {
-        const int codice = errno;
-        unlink(temporaneo.c_str());
-        return Esito::Fallito("impossibile sostituire il file " + percorso + " (" + DescriviErrore(codice) + ")");
-    }
-    // The rename itself is durable only once the folder is synced.
-    if (const int dir = open(cartella_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return Esito::Riuscito();
+    return ScriviFileAtomico(percorso, contenuto, guasto_);
 }
 
 bool StatoArchivio::DataPresente(std::string_view data) const {
@@ -679,7 +647,7 @@ void StatoArchivio::CaricaAnni() {
     for (std::size_t i = 0; i < Archivio.size(); ++i) {
         const int anno = Archivio.Chiave(i) / 10000;
         // Lines of one year mostly follow each other.
-        if (anno == precedente || anno <= 0)
+        if (anno == precedente || anno <= 0 || anno >= static_cast<int>(visti.size()))
             continue;
         precedente = anno;
         if (!visti[static_cast<std::size_t>(anno)]) {
@@ -719,7 +687,18 @@ Esito StatoArchivio::ImpostaOrePreviste(std::string_view ora) {
         return Esito::Fallito("L'orario \"" + std::string(ora) + "\" non è un orario valido.");
     const std::string modulo = OraPerModulo(ora);
     if (modulo == kOrePredefinite) {
-        if (unlink(PercorsoOrePreviste().c_str()) != 0 && errno != ENOENT)
+        // Through a link, as every write: the link stays for the next default.
+        const std::string file = DestinazioneFinale(PercorsoOrePreviste());
+        struct stat st {};
+        if (file.empty() || stat(file.c_str(), &st) != 0)
+            return Esito::Riuscito();
+        if (!S_ISREG(st.st_mode))
+            return Esito::Fallito("Impossibile ripristinare l'orario predefinito: " + file +
+                                  " non è un file normale ma " + DescriviTipoFile(st.st_mode) + ".");
+        if (FileInSolaLettura(file))
+            return Esito::Fallito("Impossibile ripristinare l'orario predefinito: il file " + file +
+                                  " è in sola lettura.");
+        if (unlink(file.c_str()) != 0 && errno != ENOENT)
             return Esito::Fallito("Impossibile ripristinare l'orario predefinito: " + DescriviErrore(errno) + ".");
         return Esito::Riuscito();
     }
@@ -790,6 +769,34 @@ EsitoAvvio StatoArchivio::PreparaAvvio() {
     Archivio.clear();
     RigheDanneggiate.clear();
     ElencoAnni.clear();
+    // A data folder whose name is taken by a file (or lies under one) can
+    // hold no archive: say that, not that the archive is missing.
+    const std::string cartella = cartella_.size() > 1 ? cartella_.substr(0, cartella_.size() - 1) : cartella_;
+    struct stat st {};
+    const bool trovata = stat(cartella.c_str(), &st) == 0;
+    if (trovata ? !S_ISDIR(st.st_mode) : errno == ENOTDIR) {
+        avvio.leggibile = false;
+        avvio.cartellaNonValida = true;
+        avvio.motivo = "La cartella dei dati " + cartella + " non è una cartella: " +
+                       (trovata ? "è " + DescriviTipoFile(st.st_mode) : DescriviErrore(ENOTDIR)) + ".";
+        illeggibile_ = true;
+        return avvio;
+    }
+    {
+        // The default hours fall back to 07.12.00 when their file cannot be
+        // read; the user is told once, here.
+        int errore = 0;
+        std::string tipo;
+        const int fd = ApriFileNormale(PercorsoOrePreviste(), errore, tipo);
+        if (fd >= 0)
+            close(fd);
+        else if (!tipo.empty())
+            avvio.avvisoOrePreviste = "Il file " + PercorsoOrePreviste() + " non è un file normale ma " + tipo +
+                                      ": viene usato l'orario predefinito 07.12.00.";
+        else if (errore != ENOENT)
+            avvio.avvisoOrePreviste = "Impossibile leggere il file " + PercorsoOrePreviste() + " (" +
+                                      DescriviErrore(errore) + "): viene usato l'orario predefinito 07.12.00.";
+    }
     if (!EsisteArchivio()) {
         illeggibile_ = false;
         return avvio;

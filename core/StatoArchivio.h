@@ -14,6 +14,7 @@
 #include "core/Calendario.h"
 #include "core/Contatori.h"
 #include "core/Esito.h"
+#include "core/FileDisco.h"
 #include "core/Predefiniti.h"
 #include "core/TabellaRighe.h"
 
@@ -38,6 +39,8 @@ struct EsitoAvvio {
     bool leggibile = true;                     // false: the file exists but could not be read
     std::string motivo;                        // why it could not be read (Italian)
     std::vector<std::size_t> righeDanneggiate; // 1-based line numbers
+    bool cartellaNonValida = false;            // the data folder's name is taken by a file
+    std::string avvisoOrePreviste;             // why "orepre.txt" is not used (Italian); empty when it is fine
 };
 
 // A line as a window shows it: its place in Archivio when it was shown, and
@@ -64,9 +67,6 @@ private:
     int prossima_ = 0;
 };
 
-// The steps of a file rewrite, for tests that make one of them fail.
-enum class FaseScrittura { Apertura, Scrittura, Sincronizzazione, Rinomina };
-
 class StatoArchivio {
 public:
     // Works on the files in `cartella` ("/" is appended when missing).
@@ -76,8 +76,9 @@ public:
     std::string PercorsoArchivio() const;    // Cartella() + "tempix.txt"
     std::string PercorsoOrePreviste() const; // Cartella() + "orepre.txt"
     // Before each rewrite the previous archive is kept here, one generation,
-    // so a day deleted by mistake can be recovered by hand.
-    std::string PercorsoCopia() const; // PercorsoArchivio() + ".bak"
+    // so a day deleted by mistake can be recovered by hand: the archive's
+    // name + ".bak", beside the file a symbolic link archive points to.
+    std::string PercorsoCopia() const;
     // Where each line of the archive starts and what it holds, so a later
     // read need not check every line again: Cartella() + "tempix.idx".
     std::string PercorsoIndice() const;
@@ -169,7 +170,8 @@ public:
     long long DiffAnno(int anno) const;
 
     // Tests make a rewrite fail at one step: the function is asked before each
-    // step and a true answer makes that step fail. Empty = no failures.
+    // step and a true answer makes that step fail (a failed backup or index
+    // step only leaves that file as it was). Empty = no failures.
     void ImpostaGuastoScrittura(std::function<bool(FaseScrittura)> guasto);
     // Tests and benchmarks: whether CaricaArchivio may take the index, and
     // whether the last read did.

@@ -1,5 +1,6 @@
 #include "finestre/FileTemporanei.h"
 
+#include "core/FileDisco.h"
 #include "core/Percorsi.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Risorse.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace tempix {
 namespace {
@@ -23,17 +23,22 @@ QString Cartella(QString* motivo) {
 } // namespace
 
 bool ApriRisorsaHtml(const QString& nome, QString* motivo) {
-    const QString cartella = Cartella(motivo);
-    if (cartella.isEmpty())
-        return false;
     const QByteArray pagina = PaginaGuida();
-    const QString percorso = cartella + nome;
-    QSaveFile f(percorso);
-    if (pagina.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(pagina) != pagina.size() || !f.commit()) {
+    std::string scritto;
+    // Written whole or not at all: a full disk must never leave an empty page to open.
+    const Esito esito =
+        pagina.isEmpty()
+            ? Esito::Fallito("La guida non è disponibile nel programma.")
+            : ScriviFileTemporaneo(QFile::encodeName(nome).toStdString(),
+                                   std::string_view(pagina.constData(), static_cast<std::size_t>(pagina.size())),
+                                   scritto);
+    if (!esito) {
         if (motivo)
-            *motivo = QStringLiteral("Impossibile scrivere la guida in linea in \"%1\".").arg(percorso);
+            *motivo = QStringLiteral("Impossibile creare la guida in linea \"%1\".\n%2")
+                          .arg(nome, QString::fromStdString(esito.motivo));
         return false;
     }
+    const QString percorso = QFile::decodeName(QByteArray::fromStdString(scritto));
     if (!ApriConDesktop(percorso)) {
         if (motivo)
             *motivo = QStringLiteral("Nessun programma disponibile per aprire la guida in linea \"%1\".").arg(percorso);

@@ -1,5 +1,6 @@
 #include "views/Avvio.h"
 
+#include "core/BloccoCopia.h"
 #include "core/StatoArchivio.h"
 #include "finestre/FileTemporanei.h"
 #include "finestre/Messaggi.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -26,46 +26,81 @@ bool bloccato = false;
 
 // Held for the life of the program: a second copy on the same data folder
 // could otherwise overwrite the first one's changes with its older tables.
-std::unique_ptr<QLockFile> bloccoCopia;
+std::unique_ptr<BloccoCopia> bloccoCopia;
 
-bool PrendiBloccoCopia(const StatoArchivio& stato) {
-    const QString cartella = QString::fromStdString(stato.Cartella());
-    const QString percorso = cartella + QStringLiteral("tempix.lock");
-    if (bloccoCopia && bloccoCopia->fileName() == percorso && bloccoCopia->isLocked())
-        return true;
-    bloccoCopia.reset();
-    QDir().mkpath(cartella);
-    auto blocco = std::make_unique<QLockFile>(percorso);
-    // Age alone never makes a lock stale: only the death of the copy that holds it.
-    blocco->setStaleLockTime(0);
-    if (!blocco->tryLock(0)) {
-        // A lock that cannot even be created (read-only folder) does not stop
-        // the program: only another living copy does.
-        if (blocco->error() != QLockFile::LockFailedError)
-            return true;
-        return false;
-    }
-    bloccoCopia = std::move(blocco);
-    return true;
+EsitoBlocco PrendiBloccoCopia(const StatoArchivio& stato) {
+    if (!bloccoCopia || bloccoCopia->Cartella() != stato.Cartella())
+        bloccoCopia = std::make_unique<BloccoCopia>(stato.Cartella());
+    return bloccoCopia->Prendi();
+}
+
+// Without a place for a lock (no private folder) the program runs all the
+// same, as it always did on such systems: only a live holder stops it.
+bool PuoPartire(StatoBlocco stato) {
+    return stato == StatoBlocco::Preso || stato == StatoBlocco::NonDisponibile;
 }
 
 // What the start-up learns away from the windows: whether the data folder is
 // ours and, only then, what the archive holds.
 struct Preparazione {
-    bool altraCopia = false;
+    EsitoBlocco blocco;
     EsitoAvvio esito;
 };
 
 Preparazione PrendiCartellaELeggi(StatoArchivio& stato) {
     Preparazione p;
-    if (!PrendiBloccoCopia(stato))
-        p.altraCopia = true;
-    else
+    p.blocco = PrendiBloccoCopia(stato);
+    if (PuoPartire(p.blocco.stato))
         p.esito = stato.PreparaAvvio();
     return p;
 }
 
 const QString Titolo = QStringLiteral("Tempix timbratura");
+
+// Tells the user who holds the data folder. Another copy of the program here
+// stops this one; anything else is asked about, and a yes takes the lock over.
+// True when the lock is now ours (or cannot be had at all).
+bool RisolviBlocco(EsitoBlocco& blocco) {
+    for (int domande = 0; !PuoPartire(blocco.stato); ++domande) {
+        const QString file = QString::fromStdString(blocco.percorso);
+        if (blocco.stato == StatoBlocco::AltraCopia || domande > 0) {
+            Messaggio(nullptr,
+                      QStringLiteral("Tempix timbratura è già aperto.\r\n"
+                                     "Usa la finestra già aperta: una seconda copia del programma\r\n"
+                                     "potrebbe sovrascrivere le modifiche della prima.\r\n"
+                                     "File di blocco: %1")
+                          .arg(file),
+                      Titolo, QMessageBox::Warning);
+            return false;
+        }
+        QString chi;
+        if (blocco.stato == StatoBlocco::AltroComputer) {
+            chi = QStringLiteral("Il file di blocco\r\n%1\r\ndice che Tempix timbratura è aperto sul computer "
+                                 "\"%2\" con questa cartella dei dati.")
+                      .arg(file, QString::fromStdString(blocco.computer));
+        } else {
+            const QString processo =
+                blocco.pid > 0 ? (blocco.programma.empty() ? QStringLiteral("processo %1").arg(blocco.pid)
+                                                           : QStringLiteral("\"%1\", processo %2")
+                                                                 .arg(QString::fromStdString(blocco.programma))
+                                                                 .arg(blocco.pid))
+                               : QStringLiteral("processo sconosciuto");
+            chi = QStringLiteral("Il file di blocco\r\n%1\r\nè tenuto da un altro programma (%2), "
+                                 "non da Tempix timbratura.")
+                      .arg(file, processo);
+        }
+        const auto risposta =
+            Messaggio(nullptr,
+                      chi + QStringLiteral("\r\nDue programmi che modificano insieme l'archivio possono "
+                                           "perdere dati.\r\nVuoi prendere il blocco e avviare comunque "
+                                           "Tempix timbratura?"),
+                      Titolo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        if (risposta != QMessageBox::Yes)
+            return false;
+        blocco = bloccoCopia->Subentra();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -124,21 +159,26 @@ bool AvviaProgramma() {
     }
 
     auto menu = std::make_unique<Menu>(Menu::SenzaDati{});
-    const Preparazione pronta = preparazione.get();
-    if (pronta.altraCopia) {
-        menu.reset();
-        Messaggio(nullptr,
-                  QStringLiteral("Tempix timbratura è già aperto.\r\n"
-                                 "Usa la finestra già aperta: una seconda copia del programma\r\n"
-                                 "potrebbe sovrascrivere le modifiche della prima."),
-                  Titolo, QMessageBox::Warning);
-        return false;
+    Preparazione pronta = preparazione.get();
+    if (!PuoPartire(pronta.blocco.stato)) {
+        if (!RisolviBlocco(pronta.blocco)) {
+            menu.reset();
+            return false;
+        }
+        pronta.esito = stato.PreparaAvvio();
     }
 
     const EsitoAvvio& esito = pronta.esito;
     bloccato = !esito.leggibile;
     menu->Carica(esito.presente);
-    if (!esito.leggibile) {
+    if (esito.cartellaNonValida) {
+        Messaggio(nullptr,
+                  QStringLiteral("%1\r\nIndica una cartella con la variabile d'ambiente TEMPIX_DIR, oppure sposta "
+                                 "il file.\r\nFinché la cartella dei dati non è una cartella, l'inserimento di "
+                                 "nuovi orari resta disattivato.")
+                      .arg(QString::fromStdString(esito.motivo)),
+                  Titolo, QMessageBox::Critical);
+    } else if (!esito.leggibile) {
         Messaggio(nullptr,
                   QStringLiteral("Impossibile leggere l'archivio dei dati:\r\n%1\r\n"
                                  "Il file non verrà modificato: l'inserimento di nuovi orari resta "
@@ -148,6 +188,8 @@ bool AvviaProgramma() {
     } else if (!esito.righeDanneggiate.empty()) {
         Messaggio(nullptr, TestoRigheDanneggiate(esito.righeDanneggiate), Titolo, QMessageBox::Warning);
     }
+    if (!esito.avvisoOrePreviste.empty())
+        Messaggio(nullptr, QString::fromStdString(esito.avvisoOrePreviste), Titolo, QMessageBox::Warning);
     if (esito.leggibile && !esito.presente) {
         menu->DisattivaViste();
         Messaggio(nullptr,

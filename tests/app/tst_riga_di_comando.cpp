@@ -146,6 +146,10 @@ private slots:
     void errori() {
         const QString vuota = uscite.filePath(QStringLiteral("vuota"));
         QVERIFY(QDir().mkpath(vuota));
+        // A folder that cannot be: its name is taken by a file.
+        QFile file(uscite.filePath(QStringLiteral("file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
         struct Caso {
             std::vector<std::string> argomenti;
             int stato;
@@ -163,8 +167,8 @@ private slots:
             {{"--csv-year", "1999"}, 1, "nessun orario registrato in 1999"},
             {{"--report-all", "--data-dir", vuota.toStdString()}, 1, "non esiste"},
             {{"--csv-all", "--data-dir", Uscita("nessuna")}, 1, "la cartella dei dati"},
-            {{"--report-all", "-o", Uscita("manca/x.pdf")}, 1, "impossibile scrivere il report"},
-            {{"--csv-all", "-o", Uscita("manca/x.csv")}, 1, "impossibile scrivere"},
+            {{"--report-all", "-o", Uscita("file/x.pdf")}, 1, "impossibile scrivere il report"},
+            {{"--csv-all", "-o", Uscita("file/x.csv")}, 1, "impossibile scrivere"},
         };
         for (const Caso& c : casi) {
             const Risultato r = Esegui(c.argomenti);

@@ -111,6 +111,68 @@ TEST_F(Indice, UnIndiceDanneggiatoNonVieneUsato) {
     }
 }
 
+// An index whose digests are right but whose records lie (a crafted file, or
+// one written by a faulty program) is checked record by record and ignored
+// when a record could do harm: a key that is no real day (the year tables
+// would overflow), bytes skipped as a line end that are not one (they would
+// be lost at the next save), a line to convert that cannot be (its copy
+// would be empty), lengths beyond the file.
+TEST_F(Indice, RecordFuoriMisuraSonoIgnorati) {
+    const std::string archivio = "5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00\r\n"
+                                 "garbage\r\n"
+                                 "6/3/2008;0;0;0;Caff\xe8;0\r\n"
+                                 "7/3/2008;0;0;0;Ri\x81poso;0\n"
+                                 "8/3/2008;0;0;0;Riposo;0";
+    ScriviByte(stato.PercorsoArchivio(), archivio);
+    const StatoArchivio atteso = Letto(false);
+    ASSERT_EQ(atteso.Archivio.size(), 3u);
+    // The true records, as the program writes them.
+    const std::vector<VoceIndice> veri = {Voce(43, 2, true, 20080305), Voce(7, 2, true, -1),
+                                          Voce(22, 2, false, 20080306), Voce(24, 1, false, -1),
+                                          Voce(23, 0, true, 20080308)};
+    ASSERT_TRUE(ScriviIndice(stato.PercorsoIndice(), archivio, veri));
+    ASSERT_TRUE(Letto(true).LettoDaIndice()) << "the true records are used";
+
+    struct Caso {
+        const char* nome;
+        std::vector<VoceIndice> voci;
+    };
+    auto con = [&veri](std::size_t i, VoceIndice v) {
+        auto voci = veri;
+        voci[i] = v;
+        return voci;
+    };
+    const Caso casi[] = {
+        {"anno oltre 9999", con(0, Voce(43, 2, true, 123450305))},
+        {"anno 0", con(0, Voce(43, 2, true, 305))},
+        {"31 febbraio", con(0, Voce(43, 2, true, 20080231))},
+        {"29 febbraio di un anno non bisestile", con(0, Voce(43, 2, true, 20070229))},
+        {"mese 13", con(0, Voce(43, 2, true, 20081305))},
+        {"chiave negativa", con(0, Voce(43, 2, true, -7))},
+        // Two bytes of "garbage" skipped as its line end, its own line end taken into the next line.
+        {"fine riga che non e una fine riga",
+         [&] {
+             auto v = con(1, Voce(5, 2, true, -1));
+             v[2] = Voce(24, 2, false, -1);
+             return v;
+         }()},
+        {"l'ultimo carattere preso per fine riga", con(3, Voce(23, 2, false, -1))},
+        {"byte non Windows-1252 da convertire", con(3, Voce(24, 1, false, 20080307))},
+        {"lunghezza oltre il file", con(4, Voce(kMassimaLunghezza, 0, true, 20080308))},
+        {"fine riga di tre byte", con(4, Voce(20, 3, true, 20080308))},
+        {"senza fine riga in mezzo", con(0, Voce(45, 0, true, 20080305))},
+    };
+    for (const Caso& c : casi) {
+        ASSERT_TRUE(ScriviIndice(stato.PercorsoIndice(), archivio, c.voci));
+        const StatoArchivio letto = Letto(true);
+        EXPECT_FALSE(letto.LettoDaIndice()) << c.nome;
+        StesseTabelle(letto, atteso);
+        StatoArchivio anni = Letto(true);
+        anni.CaricaAnni();
+        EXPECT_EQ(anni.ElencoAnni, std::vector<int>{2008}) << c.nome;
+    }
+}
+
 TEST(ImprontaByte, CambiaConOgniByte) {
     const std::string base(1000, 'a');
     const std::uint64_t impronta = ImprontaByte(base);

@@ -1,6 +1,7 @@
 #include "core/Percorsi.h"
 
 #include "CartellaProva.h"
+#include "ProveSistema.h"
 #include "core/StatoArchivio.h"
 
 #include <gtest/gtest.h>
@@ -12,32 +13,7 @@ namespace tempix {
 namespace {
 
 using prova::CartellaProva;
-
-// Sets an environment variable for one test and puts the old value back.
-class Variabile {
-public:
-    Variabile(const char* nome, const char* valore) : nome_(nome) {
-        if (const char* v = getenv(nome))
-            vecchio_ = v, c_era_ = true;
-        if (valore)
-            setenv(nome, valore, 1);
-        else
-            unsetenv(nome);
-    }
-    ~Variabile() {
-        if (c_era_)
-            setenv(nome_, vecchio_.c_str(), 1);
-        else
-            unsetenv(nome_);
-    }
-    Variabile(const Variabile&) = delete;
-    Variabile& operator=(const Variabile&) = delete;
-
-private:
-    const char* nome_;
-    std::string vecchio_;
-    bool c_era_ = false;
-};
+using prova::Variabile;
 
 TEST(Percorsi, PercorsoProgramma) {
     {

@@ -2,6 +2,7 @@
 
 #include "ArchivioMisto.h"
 #include "CartellaProva.h"
+#include "ProveSistema.h"
 #include "core/Cp1252.h"
 #include "core/Elenchi.h"
 #include "core/Percorsi.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -491,6 +493,172 @@ TEST_F(Archivio, OgniRigaDoveLaVerificaCompletaLaMette) {
     std::sort(riletto.begin(), riletto.end());
     EXPECT_EQ(riletto, prima);
     EXPECT_EQ(dopo.RigheDanneggiate.size(), danneggiate.size());
+}
+
+// An archive kept elsewhere through a symbolic link (a synced folder) stays
+// a link: every rewrite replaces the target, with the backup beside it, and
+// the next read sees what was saved.
+TEST_F(Archivio, UnArchivioCollegamentoRestaUnCollegamento) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "sync");
+    const std::string vero = dir / "sync/tempix.txt";
+    ScriviByte(vero, "6/3/2008;0;0;0;Ferie;0\r\n5/3/2008;0;0;0;Riposo;0\r\n");
+    fs::create_symlink(vero, stato.PercorsoArchivio());
+    fs::create_symlink(dir / "sync/orepre.txt", stato.PercorsoOrePreviste());
+    // A leftover of a rewrite killed in the target's folder goes at the first rewrite.
+    ScriviByte(dir / "sync/tempix.txt.tmp-abcdef", "mezzo");
+
+    ASSERT_TRUE(stato.CaricaArchivio());
+    ASSERT_EQ(stato.Archivio.size(), 2u);
+    EXPECT_EQ(stato.PercorsoCopia(), vero + ".bak");
+    ASSERT_TRUE(stato.SalvaArchivio());
+    ASSERT_TRUE(stato.AccodaRiga("7/3/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(stato.ImpostaOrePreviste("06.00.00"));
+
+    EXPECT_TRUE(fs::is_symlink(stato.PercorsoArchivio()));
+    EXPECT_TRUE(fs::is_symlink(stato.PercorsoOrePreviste()));
+    EXPECT_EQ(LeggiByte(vero), "5/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Ferie;0\r\n7/3/2008;0;0;0;Riposo;0\r\n");
+    EXPECT_EQ(LeggiByte(vero + ".bak"), "5/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Ferie;0\r\n");
+    EXPECT_EQ(LeggiByte(dir / "sync/orepre.txt"), "06.00.00\r\n");
+    EXPECT_EQ(stato.LeggiOrePreviste(), "06.00.00");
+    EXPECT_FALSE(fs::exists(dir / "tempix.txt.bak"));
+    EXPECT_FALSE(fs::exists(dir / "sync/tempix.txt.tmp-abcdef"));
+    StatoArchivio riletto(dir.Percorso());
+    ASSERT_TRUE(riletto.CaricaArchivio());
+    EXPECT_EQ(riletto.Archivio.size(), 3u);
+    // Back to the default: the target goes, the link stays for the next one.
+    ASSERT_TRUE(stato.ImpostaOrePreviste("07.12.00"));
+    EXPECT_TRUE(fs::is_symlink(stato.PercorsoOrePreviste()));
+    EXPECT_FALSE(fs::exists(dir / "sync/orepre.txt"));
+}
+
+// Only regular files are read: a FIFO neither hangs the start-up nor the
+// default hours, a device is not read into memory; each is named and the
+// archive is left as it is.
+TEST_F(Archivio, FileSpecialiRifiutatiSenzaBloccarsi) {
+    namespace fs = std::filesystem;
+    const prova::Sveglia sveglia(30);
+    struct Caso {
+        const char* nome;
+        std::function<void(const std::string&)> crea;
+        const char* tipo;
+    };
+    const Caso casi[] = {
+        {"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, "FIFO"},
+        {"/dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, "dispositivo a caratteri"},
+    };
+    for (const Caso& c : casi) {
+        fs::remove(stato.PercorsoArchivio());
+        c.crea(stato.PercorsoArchivio());
+        const EsitoAvvio avvio = stato.PreparaAvvio();
+        EXPECT_FALSE(avvio.leggibile) << c.nome;
+        EXPECT_NE(avvio.motivo.find(c.tipo), std::string::npos) << avvio.motivo;
+        EXPECT_NE(avvio.motivo.find("tempix.txt"), std::string::npos) << avvio.motivo;
+        EXPECT_FALSE(stato.ArchivioPresente()) << c.nome;
+        EXPECT_FALSE(stato.AccodaRiga("5/3/2008;0;0;0;Riposo;0").ok) << c.nome;
+        EXPECT_FALSE(stato.SalvaArchivio().ok) << c.nome;
+    }
+    EXPECT_TRUE(fs::is_symlink(stato.PercorsoArchivio()));
+
+    fs::remove(stato.PercorsoArchivio());
+    Scrivi("5/3/2008;0;0;0;Riposo;0\r\n");
+    ASSERT_EQ(mkfifo(stato.PercorsoOrePreviste().c_str(), 0600), 0);
+    const EsitoAvvio avvio = stato.PreparaAvvio();
+    EXPECT_TRUE(avvio.presente);
+    EXPECT_NE(avvio.avvisoOrePreviste.find("FIFO"), std::string::npos) << avvio.avvisoOrePreviste;
+    EXPECT_NE(avvio.avvisoOrePreviste.find("07.12.00"), std::string::npos) << avvio.avvisoOrePreviste;
+    EXPECT_EQ(stato.LeggiOrePreviste(), "07.12.00");
+    const Esito ore = stato.ImpostaOrePreviste("06.00.00");
+    EXPECT_FALSE(ore.ok);
+    EXPECT_NE(ore.motivo.find("FIFO"), std::string::npos) << ore.motivo;
+    EXPECT_FALSE(stato.ImpostaOrePreviste("07.12.00").ok);
+    EXPECT_EQ(fs::status(stato.PercorsoOrePreviste()).type(), fs::file_type::fifo);
+
+    // A FIFO as the index is only an index that cannot be used.
+    fs::remove(stato.PercorsoIndice());
+    ASSERT_EQ(mkfifo(stato.PercorsoIndice().c_str(), 0600), 0);
+    ASSERT_TRUE(stato.CaricaArchivio());
+    EXPECT_FALSE(stato.LettoDaIndice());
+    stato.Archivio.push_back("6/3/2008;0;0;0;Riposo;0");
+    ASSERT_TRUE(stato.SalvaArchivio());
+    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Riposo;0\r\n");
+}
+
+// An archive its owner made read-only is respected, even by root: every
+// change is refused with that reason, and neither the file nor its backup
+// is touched.
+TEST_F(Archivio, ArchivioInSolaLettura) {
+    const std::string vecchio = "5/3/2008;0;0;0;Riposo;0\r\n";
+    Scrivi(vecchio);
+    ASSERT_TRUE(stato.CaricaArchivio());
+    chmod(stato.PercorsoArchivio().c_str(), 0444);
+    stato.Archivio.push_back("6/3/2008;0;0;0;Riposo;0");
+    const Esito salvato = stato.SalvaArchivio();
+    const Esito accodato = stato.AccodaRiga("7/3/2008;0;0;0;Riposo;0");
+    for (const Esito& e : {salvato, accodato}) {
+        EXPECT_FALSE(e.ok);
+        EXPECT_NE(e.motivo.find("L'archivio " + stato.PercorsoArchivio() + " è in sola lettura"), std::string::npos)
+            << e.motivo;
+    }
+    EXPECT_EQ(File(), vecchio);
+    EXPECT_FALSE(std::filesystem::exists(stato.PercorsoCopia()));
+    struct stat st {};
+    stat(stato.PercorsoArchivio().c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+
+    ScriviByte(stato.PercorsoOrePreviste(), "05.00.00\r\n");
+    chmod(stato.PercorsoOrePreviste().c_str(), 0444);
+    for (const char* ora : {"06.00.00", "07.12.00"}) {
+        const Esito ore = stato.ImpostaOrePreviste(ora);
+        EXPECT_FALSE(ore.ok) << ora;
+        EXPECT_NE(ore.motivo.find("sola lettura"), std::string::npos) << ore.motivo;
+    }
+    EXPECT_EQ(stato.LeggiOrePreviste(), "05.00.00");
+
+    // Writable again, the same change goes through.
+    chmod(stato.PercorsoArchivio().c_str(), 0644);
+    EXPECT_TRUE(stato.SalvaArchivio());
+}
+
+// The same for a user the permissions stop: root's archive in a folder
+// anybody may write, which a rename could otherwise replace.
+TEST_F(Archivio, ArchivioDiUnAltroUtente) {
+    uid_t uid;
+    gid_t gid;
+    if (!prova::UtenteSenzaPrivilegi(uid, gid))
+        GTEST_SKIP() << "needs root and the user nobody";
+    const std::string vecchio = "5/3/2008;0;0;0;Riposo;0\r\n";
+    Scrivi(vecchio);
+    chmod(dir.Percorso().c_str(), 0777);
+    const std::string cartella = dir.Percorso();
+    EXPECT_EQ(prova::ComeUtenteSenzaPrivilegi([&] {
+                  StatoArchivio s(cartella);
+                  s.UsaIndice(false);
+                  if (!s.CaricaArchivio())
+                      return false;
+                  s.Archivio.push_back("6/3/2008;0;0;0;Riposo;0");
+                  const Esito e = s.SalvaArchivio();
+                  return !e.ok && e.motivo.find("sola lettura") != std::string::npos;
+              }),
+              0);
+    EXPECT_EQ(File(), vecchio);
+}
+
+// A data folder whose name is taken by a file is reported as such, not as
+// a missing archive, and nothing is written.
+TEST_F(Archivio, CartellaDatiCheEUnFile) {
+    ScriviByte(dir / "dati", "un file");
+    for (const std::string& cartella : {dir / "dati", dir / "dati/sotto"}) {
+        StatoArchivio s(cartella);
+        const EsitoAvvio avvio = s.PreparaAvvio();
+        EXPECT_TRUE(avvio.cartellaNonValida) << cartella;
+        EXPECT_FALSE(avvio.leggibile);
+        EXPECT_FALSE(avvio.presente);
+        EXPECT_NE(avvio.motivo.find(cartella + " non è una cartella"), std::string::npos) << avvio.motivo;
+        EXPECT_FALSE(s.AccodaRiga("5/3/2008;0;0;0;Riposo;0").ok);
+    }
+    EXPECT_EQ(LeggiByte(dir / "dati"), "un file");
+    EXPECT_FALSE(stato.PreparaAvvio().cartellaNonValida);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 // The start-up: absent, empty, damaged and unreadable archives.
 #include "GuiFixture.h"
 
+#include "core/BloccoCopia.h"
+#include "tests/core/ProveSistema.h"
 #include "views/Avvio.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QLockFile>
+#include <QLineEdit>
 #include <QPushButton>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,45 +151,176 @@ private slots:
     }
 
     // Another copy of the program holds the data folder: this one says so,
-    // shows no window and leaves the archive alone.
+    // names the lock file, shows no window and leaves the archive alone.
     void seconda_copia_non_parte() {
         Ambiente a;
         const QStringList righe{"5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"};
         a.ScriviArchivio(righe);
-        QLockFile altra(a.Cartella() + "tempix.lock");
-        QVERIFY(altra.tryLock(0));
+        BloccoCopia altra(a.Cartella().toStdString());
+        QCOMPARE(altra.Prendi().stato, StatoBlocco::Preso);
         QVERIFY(!Finestre::Avvio());
         QCOMPARE(Mostrati().size(), 1);
         QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
         QVERIFY(Mostrati().first().testo.startsWith(QStringLiteral("Tempix timbratura è già aperto.")));
+        QVERIFY2(Mostrati().first().testo.contains(QString::fromStdString(altra.Percorso())),
+                 qPrintable(Mostrati().first().testo));
         QVERIFY(!FinestraAncheNascosta("Menu"));
         QVERIFY(Stato().Archivio.empty());
         QCOMPARE(a.LeggiArchivio(), righe);
+        // The lock is kept out of the data folder, which a sync client may carry elsewhere.
+        QVERIFY(!QFileInfo(QString::fromStdString(altra.Percorso())).absolutePath().startsWith(a.Cartella()));
+        QCOMPARE(QDir(a.Cartella()).entryList(QDir::Files), QStringList{"tempix.txt"});
 
         // Once the other copy has gone, the program starts normally.
-        altra.unlock();
+        altra.Rilascia();
         Mostrati().clear();
         QVERIFY(Finestre::Avvio());
         QVERIFY(Finestra("Menu"));
         QCOMPARE(Stato().Archivio.size(), std::size_t{1});
     }
 
-    // A copy that died without releasing its lock does not block the next start.
+    // A copy that died without releasing its lock (killed, a power cut) does
+    // not block the next start, and nothing is asked.
     void blocco_di_una_copia_morta() {
         Ambiente a;
-        const QString percorso = a.Cartella() + "tempix.lock";
+        const std::string cartella = a.Cartella().toStdString();
         const pid_t figlio = fork();
         if (figlio == 0) {
-            QLockFile blocco(percorso);
-            _exit(blocco.tryLock(0) ? 0 : 1);
+            BloccoCopia blocco(cartella);
+            _exit(blocco.Prendi().stato == StatoBlocco::Preso ? 0 : 1);
         }
         int stato = 0;
         QCOMPARE(waitpid(figlio, &stato, 0), figlio);
         QVERIFY(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-        QVERIFY(QFile::exists(percorso));
         QVERIFY(Finestre::Avvio());
         QVERIFY(Finestra("Menu"));
-        QVERIFY(TestiMostrati().isEmpty() || !TestiMostrati().first().contains("già aperto"));
+        QCOMPARE(TestiMostrati(), QStringList{Vuoto});
+    }
+
+    // What a crash, a sync client or a hand left under the lock's name is
+    // stale: the program starts without a word about it.
+    void blocco_rovinato_data() {
+        QTest::addColumn<QString>("caso");
+        for (const char* caso : {"vuoto", "spazzatura", "cartella"})
+            QTest::newRow(caso) << QString::fromLatin1(caso);
+    }
+    void blocco_rovinato() {
+        QFETCH(QString, caso);
+        Ambiente a;
+        a.ScriviArchivio({"5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"});
+        const QString percorso = PercorsoBlocco(a);
+        if (caso == "cartella")
+            QVERIFY(QDir().mkpath(percorso + "/dentro"));
+        else
+            Ambiente::ScriviFile(percorso, caso == "vuoto" ? QStringList{} : QStringList{"\x01garbage", "pid=x"});
+        QVERIFY(Finestre::Avvio());
+        QVERIFY(Finestra("Menu"));
+        QVERIFY2(Mostrati().isEmpty(), qPrintable(TestiMostrati().join(" | ")));
+        QVERIFY(QFileInfo(percorso).isFile());
+    }
+
+    // A live process that is not the program holds the lock, or the program
+    // on another computer does: the message names the file and asks; No
+    // leaves everything as it was, Yes takes the lock over and starts.
+    void blocco_di_un_altro_data() {
+        QTest::addColumn<QString>("contenuto");
+        QTest::addColumn<QString>("detto");
+        QTest::newRow("altro programma") << QStringLiteral("non sono Tempix\n") << QStringLiteral("altro programma");
+        QTest::newRow("altro computer")
+            << QStringLiteral("Tempix timbratura\npid=1\ncomputer=portatile-casa\ncartella=/home/u/dati\n")
+            << QStringLiteral("sul computer \"portatile-casa\"");
+    }
+    void blocco_di_un_altro() {
+        QFETCH(QString, contenuto);
+        QFETCH(QString, detto);
+        Ambiente a;
+        a.ScriviArchivio({"5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"});
+        const QString percorso = PercorsoBlocco(a);
+        {
+            QFile f(percorso);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenuto.toUtf8());
+        }
+        const int altro = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(altro >= 0);
+        QCOMPARE(flock(altro, LOCK_EX), 0);
+
+        Rispondi(QMessageBox::No);
+        QVERIFY(!Finestre::Avvio());
+        QCOMPARE(Mostrati().size(), 1);
+        const MessaggioMostrato domanda = Mostrati().first();
+        QCOMPARE(domanda.icona, QMessageBox::Question);
+        QCOMPARE(domanda.pulsanti, QMessageBox::Yes | QMessageBox::No);
+        QVERIFY2(domanda.testo.contains(percorso), qPrintable(domanda.testo));
+        QVERIFY2(domanda.testo.contains(detto), qPrintable(domanda.testo));
+        QVERIFY(!FinestraAncheNascosta("Menu"));
+        QVERIFY(Stato().Archivio.empty());
+
+        Mostrati().clear();
+        Rispondi(QMessageBox::Yes);
+        QVERIFY(Finestre::Avvio());
+        QCOMPARE(Mostrati().size(), 1);
+        QVERIFY(Finestra("Menu"));
+        QCOMPARE(Stato().Archivio.size(), std::size_t{1});
+        // The lock is this copy's now: a further one meets it.
+        QCOMPARE(BloccoCopia(a.Cartella().toStdString()).Prendi().stato, StatoBlocco::AltraCopia);
+        ::close(altro);
+    }
+
+    // A data folder whose name is taken by a file: the start-up says so,
+    // naming it, instead of calling the archive missing; nothing can be inserted.
+    void cartella_dati_che_e_un_file() {
+        Ambiente a;
+        const QString file = a.Cartella() + "non-una-cartella";
+        Ambiente::ScriviFile(file, {"x"});
+        qputenv("TEMPIX_DIR", QFile::encodeName(file));
+        Stato() = StatoArchivio(PercorsoProgramma());
+        QVERIFY(Finestre::Avvio());
+        QCOMPARE(Mostrati().size(), 1);
+        const MessaggioMostrato m = Mostrati().first();
+        QCOMPARE(m.icona, QMessageBox::Critical);
+        QVERIFY2(m.testo.contains(file + " non è una cartella"), qPrintable(m.testo));
+        QVERIFY(!m.testo.contains(QStringLiteral("non esiste o è vuoto")));
+        QWidget* menu = Finestra("Menu");
+        QVERIFY(menu);
+        QVERIFY(!Controllo<QPushButton>(menu, "cmdInserisci")->isEnabled());
+        QCOMPARE(Ambiente::LeggiFile(file), QStringList{"x"});
+    }
+
+    // A FIFO as the archive does not hang the start-up, and one as the
+    // default hours neither the start-up nor the insert form: each is named
+    // and the program stays usable.
+    void file_speciali_non_bloccano() {
+        const prova::Sveglia sveglia(60);
+        {
+            Ambiente a;
+            QCOMPARE(mkfifo(QFile::encodeName(a.PercorsoArchivio()).constData(), 0600), 0);
+            QVERIFY(Finestre::Avvio());
+            QCOMPARE(Mostrati().size(), 1);
+            QCOMPARE(Mostrati().first().icona, QMessageBox::Critical);
+            QVERIFY2(Mostrati().first().testo.contains("FIFO"), qPrintable(Mostrati().first().testo));
+            QVERIFY(Finestra("Menu"));
+            QVERIFY(ArchivioBloccato());
+        }
+        Ambiente a;
+        a.ScriviArchivio({"5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"});
+        QCOMPARE(mkfifo(QFile::encodeName(a.PercorsoOrePreviste()).constData(), 0600), 0);
+        QVERIFY(Finestre::Avvio());
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
+        QVERIFY(Mostrati().first().testo.contains("orepre.txt"));
+        QVERIFY(Mostrati().first().testo.contains("FIFO"));
+        Finestre::ApriOrario();
+        Elabora();
+        QWidget* orario = Finestra("Orario");
+        QVERIFY(orario);
+        QCOMPARE(Controllo<QLineEdit>(orario, "txtFisso")->text(), QStringLiteral("07.12.00"));
+    }
+
+private:
+    static QString PercorsoBlocco(const Ambiente& a) {
+        const std::string cartella = CartellaBlocchi();
+        return QString::fromStdString(cartella + NomeBlocco(CartellaReale(a.Cartella().toStdString())));
     }
 };
 

@@ -1,5 +1,6 @@
 // The main window: selectors, the view buttons, insert, help and clean-up.
 #include "GuiFixture.h"
+#include "tests/core/ProveSistema.h"
 
 #include "finestre/FileTemporanei.h"
 #include "views/Anno.h"
@@ -188,6 +189,9 @@ private slots:
             dove = qui;
         }
         QVERIFY(html.contains("tempix.txt.bak"));
+        // What the program does with its lock and with links.
+        QVERIFY(html.contains("file di blocco"));
+        QVERIFY(html.contains("Collegamenti simbolici"));
         QCOMPARE(Finestra("Menu"), menu);
     }
 
@@ -202,6 +206,37 @@ private slots:
         QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
         QVERIFY(Mostrati().first().testo.contains("tempix.htm"));
         QCOMPARE(Finestra("Menu"), menu);
+    }
+
+    // A full temporary disk: the page is not written whole, so nothing is
+    // opened and no empty page is left; the message says why, as a report's does.
+    void guida_con_disco_pieno() {
+        Ambiente a;
+        a.ScriviArchivio(DueAnni);
+        QWidget* menu = Avvia();
+        QVERIFY(menu);
+        const QString pagina = Ambiente::CartellaTmp() + "tempix.htm";
+        {
+            const prova::DiscoPieno pieno(1024);
+            Clicca(Controllo<QPushButton>(menu, "cmdGuida"));
+        }
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
+        const QString testo = Mostrati().first().testo;
+        QVERIFY2(testo.startsWith(QStringLiteral("Impossibile creare la guida in linea \"tempix.htm\".")),
+                 qPrintable(testo));
+        QVERIFY2(testo.contains(pagina) && testo.contains(QStringLiteral("dimensione")), qPrintable(testo));
+        QVERIFY(a.Aperti().isEmpty());
+        QVERIFY(!QFile::exists(pagina));
+        QCOMPARE(QDir(Ambiente::CartellaTmp()).entryList(QDir::Files), QStringList{});
+        QCOMPARE(Finestra("Menu"), menu);
+
+        // With room again, the page is written whole and opened.
+        Mostrati().clear();
+        Clicca(Controllo<QPushButton>(menu, "cmdGuida"));
+        QVERIFY(Mostrati().isEmpty());
+        QCOMPARE(a.Aperti(), QStringList{pagina});
+        QVERIFY(QFileInfo(pagina).size() > 7000);
     }
 
     // Reports and the help page stay while the program runs (a viewer may

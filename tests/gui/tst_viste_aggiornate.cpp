@@ -191,7 +191,9 @@ private slots:
         ApriDalMenu("cmdAnno", 2008);
         const QList<QWidget*> viste = Finestre_(QStringLiteral("anno"));
         QCOMPARE(viste.size(), 2);
-        QWidget* anno2007 = viste[0];
+        const bool primo2007 = qobject_cast<Anno*>(viste[0])->AnnoVista() == 2007;
+        QWidget* anno2007 = viste[primo2007 ? 0 : 1];
+        QWidget* anno2008 = viste[primo2007 ? 1 : 0];
         QCOMPARE(anno2007->windowTitle(), QStringLiteral("Riepilogo orari di servizio ANNO 2007"));
         QTest::mouseClick(Pulsante(anno2007, "cmdStampa"), Qt::LeftButton);
         QCOMPARE(a.Aperti().size(), 1);
@@ -203,13 +205,16 @@ private slots:
         QVERIFY(testo2007.contains(QStringLiteral("Maggio")));
 
         // Two month views: March prints March, and keeps its name after a delete.
-        Clicca(Pulsante(viste[1], "cmdClose"));
+        QCOMPARE(anno2008->windowTitle(), QStringLiteral("Riepilogo orari di servizio ANNO 2008"));
+        Clicca(Pulsante(anno2008, "cmdClose"));
         EliminaChiuse();
         Finestre::ApriMese(2008, 3);
         Finestre::ApriMese(2008, 1);
         QList<QWidget*> mesi = Finestre_(QStringLiteral("mese"));
         QCOMPARE(mesi.size(), 2);
         auto* marzo = qobject_cast<Mese*>(mesi[0]);
+        if (marzo->MeseVista() != 3)
+            marzo = qobject_cast<Mese*>(mesi[1]);
         QTest::mouseClick(Pulsante(marzo, "cmdStampa"), Qt::LeftButton);
         QVERIFY(a.Aperti().last().endsWith(QStringLiteral("/Marzo 2008.pdf")));
         const QString testoMarzo =

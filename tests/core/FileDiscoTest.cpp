@@ -1,0 +1,161 @@
+#include "core/FileDisco.h"
+
+#include "CartellaProva.h"
+#include "ProveSistema.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tempix {
+namespace {
+
+namespace fs = std::filesystem;
+using prova::CartellaProva;
+using prova::LeggiByte;
+using prova::ScriviByte;
+
+bool Contiene(const std::string& testo, std::string_view parte) {
+    return testo.find(parte) != std::string::npos;
+}
+
+// Only regular files are opened for reading; anything else is named, and
+// nothing blocks or reads forever.
+TEST(FileDisco, SiApronoSoloFileNormali) {
+    CartellaProva dir;
+    ScriviByte(dir / "file", "x");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_directory(dir / "cartella");
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_symlink(dir / "fifo", dir / "alla-fifo");
+    struct Caso {
+        const char* nome;
+        const char* tipo; // nullptr: opened
+        int errore;
+    };
+    const Caso casi[] = {{"file", nullptr, 0},        {"fifo", "FIFO", 0},
+                         {"alla-fifo", "FIFO", 0},    {"zero", "dispositivo a caratteri", 0},
+                         {"cartella", "cartella", 0}, {"manca", "", ENOENT}};
+    const prova::Sveglia sveglia(20);
+    for (const Caso& c : casi) {
+        int errore = -1;
+        std::string tipo;
+        const int fd = ApriFileNormale(dir / c.nome, errore, tipo);
+        if (!c.tipo) {
+            EXPECT_GE(fd, 0) << c.nome;
+            close(fd);
+            continue;
+        }
+        EXPECT_EQ(fd, -1) << c.nome;
+        EXPECT_EQ(errore, c.errore) << c.nome;
+        EXPECT_TRUE(Contiene(tipo, c.tipo)) << c.nome << ": " << tipo;
+    }
+}
+
+// A link is written through: the target is replaced in its own folder and
+// the link stays a link, also when the target does not exist yet.
+TEST(FileDisco, SiScriveAttraversoICollegamenti) {
+    CartellaProva dir;
+    fs::create_directories(dir / "sync");
+    ScriviByte(dir / "sync/vero.txt", "vecchio");
+    fs::create_symlink("sync/vero.txt", dir / "relativo");
+    fs::create_symlink(dir / "relativo", dir / "doppio");
+    fs::create_symlink(dir / "sync/nuovo.txt", dir / "pendente");
+
+    ASSERT_TRUE(ScriviFileAtomico(dir / "doppio", "nuovo"));
+    EXPECT_TRUE(fs::is_symlink(dir / "doppio"));
+    EXPECT_TRUE(fs::is_symlink(dir / "relativo"));
+    EXPECT_EQ(LeggiByte(dir / "sync/vero.txt"), "nuovo");
+    EXPECT_EQ(DestinazioneFinale(dir / "doppio"), dir / "sync/vero.txt");
+
+    ASSERT_TRUE(ScriviFileAtomico(dir / "pendente", "creato"));
+    EXPECT_TRUE(fs::is_symlink(dir / "pendente"));
+    EXPECT_EQ(LeggiByte(dir / "sync/nuovo.txt"), "creato");
+
+    fs::create_symlink(dir / "giro2", dir / "giro1");
+    fs::create_symlink(dir / "giro1", dir / "giro2");
+    const Esito giro = ScriviFileAtomico(dir / "giro1", "x");
+    EXPECT_FALSE(giro.ok);
+    EXPECT_TRUE(Contiene(giro.motivo, "collegamento")) << giro.motivo;
+    EXPECT_TRUE(fs::is_symlink(dir / "giro1"));
+    // Nothing else was left in either folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sync"), {}), 2);
+}
+
+// A file whose owner has no write permission is not replaced, even by root;
+// neither is a FIFO, a device or a folder under the name.
+TEST(FileDisco, SolaLetturaEFileSpecialiNonVengonoSostituiti) {
+    CartellaProva dir;
+    ScriviByte(dir / "protetto", "vecchio");
+    chmod((dir / "protetto").c_str(), 0444);
+    EXPECT_TRUE(FileInSolaLettura(dir / "protetto"));
+    const Esito protetto = ScriviFileAtomico(dir / "protetto", "nuovo");
+    EXPECT_FALSE(protetto.ok);
+    EXPECT_TRUE(Contiene(protetto.motivo, "sola lettura")) << protetto.motivo;
+    EXPECT_EQ(LeggiByte(dir / "protetto"), "vecchio");
+
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const Esito fifo = ScriviFileAtomico(dir / "fifo", "nuovo");
+    EXPECT_FALSE(fifo.ok);
+    EXPECT_TRUE(Contiene(fifo.motivo, "FIFO")) << fifo.motivo;
+    EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Percorso()), {}), 2);
+}
+
+// Another user's file that this user may not write is read-only for it,
+// though the folder would let a rename replace it.
+TEST(FileDisco, FileDiUnAltroUtenteNonScrivibile) {
+    uid_t uid;
+    gid_t gid;
+    if (!prova::UtenteSenzaPrivilegi(uid, gid))
+        GTEST_SKIP() << "needs root and the user nobody to act as another user";
+    CartellaProva dir;
+    chmod(dir.Percorso().c_str(), 0777);
+    ScriviByte(dir / "di-root", "vecchio");
+    chmod((dir / "di-root").c_str(), 0644);
+    const std::string file = dir / "di-root";
+    EXPECT_EQ(prova::ComeUtenteSenzaPrivilegi([&] {
+                  const Esito e = ScriviFileAtomico(file, "nuovo");
+                  return FileInSolaLettura(file) && !e.ok && Contiene(e.motivo, "sola lettura");
+              }),
+              0);
+    EXPECT_EQ(LeggiByte(file), "vecchio");
+}
+
+// A full disk: the write fails and says why, the old file stays, no
+// temporary file is left, and a temporary file that cannot be written whole
+// does not exist at all (never an empty page to open).
+TEST(FileDisco, DiscoPienoNonLasciaFileVuotiNeMezzi) {
+    CartellaProva dir;
+    ScriviByte(dir / "file", "vecchio");
+    const std::string grande(64 * 1024, 'x');
+    Esito scritto;
+    Esito temporaneo;
+    std::string percorso;
+    {
+        const prova::Variabile tmp("TMPDIR", dir.Percorso().c_str());
+        const prova::DiscoPieno pieno(1024);
+        scritto = ScriviFileAtomico(dir / "file", grande);
+        temporaneo = ScriviFileTemporaneo("tempix.htm", grande, percorso);
+    }
+    EXPECT_FALSE(scritto.ok);
+    EXPECT_TRUE(Contiene(scritto.motivo, "scrittura non riuscita")) << scritto.motivo;
+    EXPECT_EQ(LeggiByte(dir / "file"), "vecchio");
+    EXPECT_FALSE(temporaneo.ok);
+    EXPECT_TRUE(Contiene(temporaneo.motivo, "tempix.htm")) << temporaneo.motivo;
+    EXPECT_TRUE(Contiene(temporaneo.motivo, "dimensione")) << temporaneo.motivo;
+    ASSERT_FALSE(percorso.empty());
+    EXPECT_FALSE(fs::exists(percorso));
+    EXPECT_TRUE(fs::is_empty(fs::path(percorso).parent_path()));
+
+    // With room, the same call writes the whole file.
+    const prova::Variabile tmp("TMPDIR", dir.Percorso().c_str());
+    ASSERT_TRUE(ScriviFileTemporaneo("tempix.htm", grande, percorso));
+    EXPECT_EQ(LeggiByte(percorso), grande);
+}
+
+} // namespace
+} // namespace tempix
