@@ -1,5 +1,6 @@
 #include "app/Collegamenti.h"
 
+#include "entry/Impostazioni.h"
 #include "entry/Modifica.h"
 #include "entry/Orario.h"
 #include "finestre/Registro.h"
@@ -39,6 +40,10 @@ void CollegaFinestre() {
         }
         // The form deletes itself when it closes; it is accepted only after a saved change.
         return modifica->exec() == QDialog::Accepted;
+    };
+    a.impostazioni = [](QWidget* sopra) {
+        auto* impostazioni = new Impostazioni(sopra);
+        impostazioni->exec();
     };
     Finestre::Imposta(std::move(a));
 }

@@ -50,6 +50,10 @@ bool ApriModifica(QWidget* sopra, const RigaMostrata& riga) {
     return Registrata(Registrate().modifica)(sopra, riga);
 }
 
+void ApriImpostazioni(QWidget* sopra) {
+    Registrata(Registrate().impostazioni)(sopra);
+}
+
 void Mostra(QWidget* finestra) {
     finestra->show();
     finestra->activateWindow();

@@ -23,6 +23,7 @@ struct Aperture {
     std::function<void()> anni;
     std::function<void()> ricerca;
     std::function<bool(QWidget* sopra, const RigaMostrata& riga)> modifica;
+    std::function<void(QWidget* sopra)> impostazioni;
 };
 
 // Set by the program's start (and by tests) before any window opens.
@@ -40,6 +41,9 @@ void ApriAnni();                   // the multi-year summary
 void ApriRicerca();                // the search
 // The edit form on the line a view shows, modal over `sopra`; true when a change was saved.
 bool ApriModifica(QWidget* sopra, const RigaMostrata& riga);
+
+// The window of the weekdays' expected hours and the patron saint's day, modal over `sopra`.
+void ApriImpostazioni(QWidget* sopra);
 
 // Shows a new window and gives it the keyboard, as the one it replaces had it.
 void Mostra(QWidget* finestra);

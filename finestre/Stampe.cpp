@@ -1,16 +1,24 @@
 #include "finestre/Stampe.h"
 
+#include "core/FileDisco.h"
 #include "core/Percorsi.h"
 #include "core/StatoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "reports/ContenutoReport.h"
+#include "reports/Csv.h"
 #include "reports/FileInUso.h"
 #include "reports/Impaginazione.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QWidget>
+
 #include <functional>
+#include <memory>
 
 namespace tempix {
 namespace {
@@ -23,8 +31,71 @@ public:
     CursoreOccupato& operator=(const CursoreOccupato&) = delete;
 };
 
-// The sequence every report follows: path in the private temporary folder,
-// in-use check, writing, opening in the desktop's PDF viewer.
+std::function<QString(const QString&, const QString&)>& SceltaDiProva() {
+    static std::function<QString(const QString&, const QString&)> scegli;
+    return scegli;
+}
+
+// What a period's report and CSV are: their usual names, the title of the
+// messages, and how each is written.
+struct Documento {
+    std::string nomePdf;
+    QString titoloMessaggi;
+    std::function<Esito(const std::string&)> scriviPdf;
+    std::string csv;
+};
+
+Documento Prepara(const PeriodoVista& p, const std::vector<std::size_t>& ordine, bool conCsv) {
+    const StatoArchivio& s = Stato();
+    Documento d;
+    d.titoloMessaggi = QStringLiteral("Tempix timbrature");
+    switch (p.tipo) {
+    case PeriodoVista::Tipo::Mese: {
+        d.titoloMessaggi = QStringLiteral("Tempix timbratura");
+        d.nomePdf = NomeFileMese(p.mese, p.anno);
+        auto dati = std::make_shared<DatiMese>(ContenutoMese(s.Archivio, p.anno, p.mese, ordine));
+        d.scriviPdf = [dati](const std::string& percorso) { return ScriviReportMese(*dati, percorso); };
+        if (conCsv)
+            d.csv = CsvMese(s.Archivio, p.anno, p.mese, ordine);
+        break;
+    }
+    case PeriodoVista::Tipo::Anno: {
+        d.nomePdf = NomeFileAnno(p.anno);
+        auto dati = std::make_shared<DatiAnno>(ContenutoAnno(s.Archivio, p.anno, ordine));
+        d.scriviPdf = [dati](const std::string& percorso) { return ScriviReportAnno(*dati, percorso); };
+        if (conCsv)
+            d.csv = CsvAnno(s.Archivio, p.anno, ordine);
+        break;
+    }
+    case PeriodoVista::Tipo::Anni: {
+        auto dati = std::make_shared<DatiAnni>(ContenutoAnni(s.Archivio, s.ElencoAnni, ordine));
+        d.nomePdf = NomeFileAnni(dati->primoAnno, dati->ultimoAnno);
+        d.scriviPdf = [dati](const std::string& percorso) { return ScriviReportAnni(*dati, percorso); };
+        if (conCsv)
+            d.csv = CsvAnni(s.Archivio, s.ElencoAnni, ordine);
+        break;
+    }
+    }
+    return d;
+}
+
+// The file the user picks for a copy to keep, in the documents folder; an
+// existing one only after a Yes. Empty when the user gave up.
+QString ScegliDestinazione(QWidget* vista, const Documento& d, const QString& titolo, const QString& nome,
+                           const QString& filtro) {
+    const QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString percorso = ScegliFileDaSalvare(
+        vista, titolo, QDir(cartella.isEmpty() ? QDir::homePath() : cartella).filePath(nome), filtro);
+    if (percorso.isEmpty() || !QFileInfo::exists(percorso))
+        return percorso;
+    const auto risposta =
+        Messaggio(vista, QStringLiteral("Il file \"%1\" esiste già.\nVuoi sostituirlo?").arg(percorso),
+                  d.titoloMessaggi, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    return risposta == QMessageBox::Yes ? percorso : QString();
+}
+
+// The sequence every printed report follows: path in the private temporary
+// folder, in-use check, writing, opening in the desktop's PDF viewer.
 bool Stampa(QWidget* vista, const QString& titoloMessaggi, const std::string& nomeFile,
             const std::function<Esito(const std::string&)>& scrivi) {
     std::string motivo;
@@ -63,6 +134,20 @@ bool Stampa(QWidget* vista, const QString& titoloMessaggi, const std::string& no
 
 } // namespace
 
+QString ScegliFileDaSalvare(QWidget* genitore, const QString& titolo, const QString& proposto, const QString& filtro) {
+    if (const auto& scegli = SceltaDiProva())
+        return scegli(titolo, proposto);
+    // The question about replacing a file is the program's own, so it reads
+    // like every other message.
+    return QFileDialog::getSaveFileName(genitore, titolo, proposto, filtro, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+namespace prova {
+void ImpostaSceltaFile(std::function<QString(const QString& titolo, const QString& proposto)> scegli) {
+    SceltaDiProva() = std::move(scegli);
+}
+} // namespace prova
+
 bool ControllaFileAperto(const QString& percorso, QWidget* genitore) {
     if (VerificaFileInUso(QFile::encodeName(percorso).toStdString()) != FileOccupato)
         return false;
@@ -72,22 +157,52 @@ bool ControllaFileAperto(const QString& percorso, QWidget* genitore) {
     return true;
 }
 
-bool StampaMese(QWidget* vista, int anno, int mese, const std::vector<std::size_t>& ordine) {
-    const DatiMese dati = ContenutoMese(Stato().Archivio, anno, mese, ordine);
-    return Stampa(vista, QStringLiteral("Tempix timbratura"), NomeFileMese(mese, anno),
-                  [&dati](const std::string& percorso) { return ScriviReportMese(dati, percorso); });
+bool Stampa(QWidget* vista, const PeriodoVista& periodo, const std::vector<std::size_t>& ordine) {
+    const Documento d = Prepara(periodo, ordine, false);
+    return Stampa(vista, d.titoloMessaggi, d.nomePdf, d.scriviPdf);
 }
 
-bool StampaAnno(QWidget* vista, int anno, const std::vector<std::size_t>& ordine) {
-    const DatiAnno dati = ContenutoAnno(Stato().Archivio, anno, ordine);
-    return Stampa(vista, QStringLiteral("Tempix timbrature"), NomeFileAnno(anno),
-                  [&dati](const std::string& percorso) { return ScriviReportAnno(dati, percorso); });
+bool SalvaComePdf(QWidget* vista, const PeriodoVista& periodo, const std::vector<std::size_t>& ordine) {
+    const Documento d = Prepara(periodo, ordine, false);
+    const QString percorso =
+        ScegliDestinazione(vista, d, QStringLiteral("Salva come PDF"), QString::fromStdString(d.nomePdf),
+                           QStringLiteral("Documenti PDF (*.pdf)"));
+    if (percorso.isEmpty())
+        return false;
+    if (ControllaFileAperto(percorso, vista))
+        return false;
+    Esito esito;
+    {
+        const CursoreOccupato attesa;
+        // The writer builds the document beside the file and renames it over it when complete.
+        esito = d.scriviPdf(QFile::encodeName(percorso).toStdString());
+    }
+    if (!esito) {
+        Messaggio(vista,
+                  QStringLiteral("Impossibile salvare il report in \"%1\".\n%2")
+                      .arg(percorso, QString::fromStdString(esito.motivo)),
+                  d.titoloMessaggi, QMessageBox::Warning);
+        return false;
+    }
+    return true;
 }
 
-bool StampaAnni(QWidget* vista, const std::vector<std::size_t>& ordine) {
-    const DatiAnni dati = ContenutoAnni(Stato().Archivio, Stato().ElencoAnni, ordine);
-    return Stampa(vista, QStringLiteral("Tempix timbrature"), NomeFileAnni(dati.primoAnno, dati.ultimoAnno),
-                  [&dati](const std::string& percorso) { return ScriviReportAnni(dati, percorso); });
+bool EsportaCsv(QWidget* vista, const PeriodoVista& periodo, const std::vector<std::size_t>& ordine) {
+    const Documento d = Prepara(periodo, ordine, true);
+    QString nome = QString::fromStdString(d.nomePdf);
+    nome.replace(nome.size() - 4, 4, QStringLiteral(".csv"));
+    const QString percorso =
+        ScegliDestinazione(vista, d, QStringLiteral("Esporta CSV"), nome, QStringLiteral("File CSV (*.csv)"));
+    if (percorso.isEmpty())
+        return false;
+    if (const Esito esito = ScriviFileAtomico(QFile::encodeName(percorso).toStdString(), d.csv, {}, 0666); !esito) {
+        Messaggio(vista,
+                  QStringLiteral("Impossibile esportare il file \"%1\":\n%2.")
+                      .arg(percorso, QString::fromStdString(esito.motivo)),
+                  d.titoloMessaggi, QMessageBox::Warning);
+        return false;
+    }
+    return true;
 }
 
 } // namespace tempix

@@ -5,12 +5,15 @@
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
-#include "finestre/Stampe.h"
 #include "grid/ListGrid.h"
+#include "views/ComandiReport.h"
+#include "views/GraficoOre.h"
 #include "views/GrigliaViste.h"
+#include "views/RigaTotali.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,7 +44,8 @@ Anni::Anni(QWidget* parent) : QWidget(parent) {
     RiempiGriglia();
     // As tall as the years need, up to a screenful; more years scroll.
     const int visibili = std::clamp(grid_->Rows(), 5, 25);
-    resize(grid_->minimumWidth() + 24, griglia::AltezzaPerRighe(*grid_, visibili) + 60);
+    resize(grid_->minimumWidth() + 24, griglia::AltezzaPerRighe(*grid_, visibili) + grafico_->sizeHint().height() +
+                                           totali_->sizeHint().height() + 60);
     connect(&AvvisoArchivio::Istanza(), &AvvisoArchivio::cambiato, this, &Anni::RiempiGriglia);
 }
 
@@ -64,19 +68,25 @@ void Anni::ImpostaFinestra() {
     connect(grid_, &ListGrid::DblClick, this, &Anni::ListGrid1_DblClick);
     grid_->viewport()->installEventFilter(this);
 
-    auto* cmdStampa = new QPushButton(QStringLiteral("Stampa riepilogo anni"), this);
-    cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
-    connect(cmdStampa, &QPushButton::clicked, this, &Anni::cmdStampa_Click);
+    totali_ = new RigaTotali(*grid_, this);
+    grafico_ = new GraficoOre(this);
+    auto* comandi = new QHBoxLayout;
+    comandi->addStretch(1);
+    comandi->addWidget(new QLabel(QStringLiteral("Pari a ore:"), this));
+    diffOre_ = EtichettaTotale("lblDiffOre", this);
+    comandi->addWidget(diffOre_);
+    comandi->addSpacing(12);
+    const ComandiReport report =
+        CreaComandiReport(this, this, QStringLiteral("Stampa riepilogo anni"), {PeriodoVista::Tipo::Anni, 0, 0}, grid_);
     auto* command1 = new QPushButton(QStringLiteral("Chiudi finestra"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
-
-    auto* comandi = new QHBoxLayout;
-    comandi->addStretch(1);
-    comandi->addWidget(cmdStampa);
-    comandi->addWidget(command1);
+    for (QPushButton* b : {report.stampa, report.pdf, report.csv, command1})
+        comandi->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_, 1);
+    layout->addWidget(totali_);
+    layout->addWidget(grafico_);
     layout->addLayout(comandi);
     grid_->setMinimumWidth(grid_->VisibleWidth() + 24);
 }
@@ -89,6 +99,9 @@ void Anni::RiempiGriglia() {
     for (std::size_t i = 0; i < vista.righe.size(); ++i)
         grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));
     grid_->SetRedraw(true);
+    totali_->Mostra(vista.etichette);
+    diffOre_->setText(QString::fromStdString(vista.etichette.at("lblDiffOre")));
+    grafico_->ImpostaPunti(vista.grafico);
 }
 
 bool Anni::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -112,10 +125,6 @@ void Anni::ListGrid1_DblClick() {
         return;
     close();
     Finestre::ApriAnno(anno);
-}
-
-void Anni::cmdStampa_Click() {
-    StampaAnni(this, griglia::Ordine(*grid_));
 }
 
 void Anni::closeEvent(QCloseEvent* event) {

@@ -5,9 +5,11 @@
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
-#include "finestre/Stampe.h"
 #include "grid/ListGrid.h"
+#include "views/ComandiReport.h"
+#include "views/GraficoOre.h"
 #include "views/GrigliaViste.h"
+#include "views/RigaTotali.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -58,55 +60,31 @@ void Anno::ImpostaFinestra() {
     connect(grid_, &ListGrid::DblClick, this, &Anno::ListGrid1_DblClick);
     grid_->viewport()->installEventFilter(this);
 
-    totali_ = new QHBoxLayout;
-    totali_->setSpacing(0);
-    totali_->setContentsMargins(grid_->frameWidth(), 0, 0, 0);
-    for (std::size_t i = 0; i < riepiloghi::EtichetteTotaliAnno.size(); ++i) {
-        auto* l = Totale(riepiloghi::EtichetteTotaliAnno[i]);
-        // Pixel widths of the grid's own columns (twips), so each total sits under its column.
-        const int larghezza = qRound(ColonneAnno[i].larghezza * logicalDpiX() / 1440.0);
-        l->setFixedWidth(larghezza);
-        l->setAlignment((ColonneAnno[i].allineamento == 6   ? Qt::AlignRight
-                         : ColonneAnno[i].allineamento == 5 ? Qt::AlignHCenter
-                                                            : Qt::AlignLeft) |
-                        Qt::AlignVCenter);
-        l->setContentsMargins(3, 0, 3, 0);
-        totali_->addWidget(l);
-    }
-    valori_.value(QStringLiteral("Label1"))->setText(QStringLiteral("Totali anno:"));
-    totali_->addStretch(1);
+    totali_ = new RigaTotali(*grid_, this);
 
-    auto* ore = new QHBoxLayout;
-    ore->addStretch(1);
-    ore->addWidget(new QLabel(QStringLiteral("Pari a ore:"), this));
-    ore->addWidget(Totale("lblDiffOre"));
-    ore->addSpacing(12);
-    auto* cmdStampa = new QPushButton(QStringLiteral("Stampa anno visualizzato"), this);
-    cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
-    connect(cmdStampa, &QPushButton::clicked, this, &Anno::cmdStampa_Click);
+    auto* comandi = new QHBoxLayout;
+    comandi->addStretch(1);
+    comandi->addWidget(new QLabel(QStringLiteral("Pari a ore:"), this));
+    diffOre_ = EtichettaTotale("lblDiffOre", this);
+    comandi->addWidget(diffOre_);
+    comandi->addSpacing(12);
+    const ComandiReport report = CreaComandiReport(this, this, QStringLiteral("Stampa anno visualizzato"),
+                                                   {PeriodoVista::Tipo::Anno, anno_, 0}, grid_);
     auto* cmdClose = new QPushButton(QStringLiteral("Chiudi finestra"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    ore->addWidget(cmdStampa);
-    ore->addWidget(cmdClose);
+    for (QPushButton* b : {report.stampa, report.pdf, report.csv, cmdClose})
+        comandi->addWidget(b);
 
+    grafico_ = new GraficoOre(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_, 1);
-    layout->addLayout(totali_);
-    layout->addLayout(ore);
+    layout->addWidget(totali_);
+    layout->addWidget(grafico_);
+    layout->addLayout(comandi);
     // Twelve months fit without scrolling, and the window keeps no empty band under them.
     grid_->setMinimumSize(grid_->VisibleWidth() + 24, griglia::AltezzaPerRighe(*grid_, 12));
     adjustSize();
-}
-
-QLabel* Anno::Totale(std::string_view nome) {
-    auto* l = new QLabel(QStringLiteral("0"), this);
-    l->setObjectName(QString::fromUtf8(nome.data(), static_cast<qsizetype>(nome.size())));
-    QFont grassetto = l->font();
-    grassetto.setBold(true);
-    l->setFont(grassetto);
-    valori_.insert(l->objectName(), l);
-    return l;
 }
 
 void Anno::Carica() {
@@ -116,9 +94,9 @@ void Anno::Carica() {
     for (std::size_t i = 0; i < vista.righe.size(); ++i)
         grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));
     grid_->SetRedraw(true);
-    for (const auto& [nome, testo] : vista.etichette)
-        if (QLabel* l = valori_.value(Testo(nome)))
-            l->setText(Testo(testo));
+    totali_->Mostra(vista.etichette);
+    diffOre_->setText(Testo(vista.etichette.at("lblDiffOre")));
+    grafico_->ImpostaPunti(vista.grafico);
 }
 
 bool Anno::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -141,10 +119,6 @@ void Anno::ListGrid1_DblClick() {
         return;
     close();
     Finestre::ApriMese(anno_, mese);
-}
-
-void Anno::cmdStampa_Click() {
-    StampaAnno(this, anno_, griglia::Ordine(*grid_));
 }
 
 void Anno::closeEvent(QCloseEvent* event) {

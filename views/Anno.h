@@ -1,18 +1,16 @@
 #pragma once
 // The year view: one row per month of the year it was opened for, up to its
-// last month with lines, the year totals under the grid, and the drill-down
-// to a month.
-#include <QHash>
+// last month with lines, the year totals under the grid, the year's chart,
+// the report commands, and the drill-down to a month.
 #include <QWidget>
 
-#include <string_view>
-
 class QLabel;
-class QHBoxLayout;
 
 namespace tempix {
 
+class GraficoOre;
 class ListGrid;
+class RigaTotali;
 
 class Anno : public QWidget {
     Q_OBJECT
@@ -31,13 +29,12 @@ private:
     void ImpostaFinestra();
     void Carica(); // rows and totals from the archive as it is now
     void ListGrid1_DblClick();
-    void cmdStampa_Click();
-    QLabel* Totale(std::string_view nome);
 
     int anno_ = 0;
     ListGrid* grid_ = nullptr;
-    QHBoxLayout* totali_ = nullptr;
-    QHash<QString, QLabel*> valori_;
+    RigaTotali* totali_ = nullptr;
+    QLabel* diffOre_ = nullptr;
+    GraficoOre* grafico_ = nullptr;
     bool chiusa_ = false;
     bool doppioClicSuRiga_ = true;
 };

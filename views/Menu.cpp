@@ -115,14 +115,24 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     vGriglia->addWidget(cmdAnno_, 4, 0, 1, 2);
     vGriglia->addWidget(cmdAnni_, 5, 0, 1, 2);
     vGriglia->addWidget(cmdRicerca_, 6, 0, 1, 2);
+    // The hour bank: the balance of every day up to today.
+    lblBanca_ = Etichetta(viste, "lblBanca", QString());
+    lblBanca_->setWordWrap(true);
+    QFont grassettoBanca = lblBanca_->font();
+    grassettoBanca.setBold(true);
+    lblBanca_->setFont(grassettoBanca);
+    vGriglia->setRowMinimumHeight(7, 6);
+    vGriglia->addWidget(lblBanca_, 8, 0, 1, 2);
     vGriglia->setColumnStretch(1, 1);
 
     auto* inserimento = new QGroupBox(QStringLiteral("Inserimento e guida"), this);
     cmdInserisci_ = Pulsante(inserimento, "cmdInserisci", QStringLiteral("Inserisci nuovo orario"));
     cmdGuida_ = Pulsante(inserimento, "cmdGuida", QStringLiteral("Guida in linea"));
+    cmdImpostazioni_ = Pulsante(inserimento, "cmdImpostazioni", QStringLiteral("Ore previste e santo patrono…"));
     cmdInserisci_->setMinimumWidth(cmdInserisci_->sizeHint().width() + 24);
     auto* iLayout = new QVBoxLayout(inserimento);
     iLayout->addWidget(cmdInserisci_);
+    iLayout->addWidget(cmdImpostazioni_);
     iLayout->addWidget(cmdGuida_);
     iLayout->addStretch(1);
 
@@ -148,7 +158,8 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     setTabOrder(cmdAnno_, cmdAnni_);
     setTabOrder(cmdAnni_, cmdRicerca_);
     setTabOrder(cmdRicerca_, cmdInserisci_);
-    setTabOrder(cmdInserisci_, cmdGuida_);
+    setTabOrder(cmdInserisci_, cmdImpostazioni_);
+    setTabOrder(cmdImpostazioni_, cmdGuida_);
     setTabOrder(cmdGuida_, cmdClose_);
 
     connect(cmdMese_, &QPushButton::clicked, this, &Menu::cmdMese_Click);
@@ -157,6 +168,7 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     connect(cmdRicerca_, &QPushButton::clicked, this, &Menu::cmdRicerca_Click);
     connect(cmdInserisci_, &QPushButton::clicked, this, &Menu::cmdInserisci_Click);
     connect(cmdGuida_, &QPushButton::clicked, this, &Menu::cmdGuida_Click);
+    connect(cmdImpostazioni_, &QPushButton::clicked, this, [this] { Finestre::ApriImpostazioni(this); });
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
     // The selectors follow every change of the archive made while this window is open.
     connect(&AvvisoArchivio::Istanza(), &AvvisoArchivio::cambiato, this, qOverload<>(&Menu::Carica));
@@ -178,6 +190,8 @@ void Menu::Carica(bool presente) {
     cboMese_->clear();
     if (presente)
         CaricaSelettori();
+    lblBanca_->setText(presente ? QString::fromStdString(riepiloghi::TestoBancaOre(Stato().Archivio, Oggi()))
+                                : QStringLiteral("Banca ore: nessun orario registrato."));
     // An archive that could not be read is never rewritten, so no day can be added to it.
     cmdInserisci_->setEnabled(!ArchivioBloccato());
 }

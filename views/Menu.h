@@ -47,6 +47,8 @@ private:
     QPushButton* cmdRicerca_ = nullptr;
     QPushButton* cmdInserisci_ = nullptr;
     QPushButton* cmdGuida_ = nullptr;
+    QPushButton* cmdImpostazioni_ = nullptr;
+    QLabel* lblBanca_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
 };
 

@@ -5,8 +5,8 @@
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
-#include "finestre/Stampe.h"
 #include "grid/ListGrid.h"
+#include "views/ComandiReport.h"
 #include "views/GrigliaViste.h"
 #include "views/PannelloStatistiche.h"
 
@@ -67,7 +67,9 @@ void Mese::ImpostaFinestra() {
                                        {"Totale differenza mese (ore):", "lblDiff"},
                                        {"pari a minuti:", "lblMin"},
                                        {"Totale differenza annuale (ore):", "lblDiffAnno"},
-                                       {"pari a minuti:", "lblMinAnno"}},
+                                       {"pari a minuti:", "lblMinAnno"},
+                                       {"Banca ore a fine mese (ore):", "lblDiffTot"},
+                                       {"pari a minuti:", "lblMinTot"}},
                                       valori_);
     auto* servizi = PannelloStatistiche(
         this, QStringLiteral("Tipologia di servizi svolti:"),
@@ -86,7 +88,10 @@ void Mese::ImpostaFinestra() {
     pulsante("cmdNew", "Inserisci nuovo orario", &Mese::cmdNew_Click);
     cmdEdit_ = pulsante("cmdEdit", "Modifica orario selezionato", &Mese::cmdEdit_Click);
     cmdDelete_ = pulsante("cmdDelete", "Elimina orario selezionato", &Mese::cmdDelete_Click);
-    pulsante("cmdStampa", "Stampa mese visualizzato", &Mese::cmdStampa_Click);
+    const ComandiReport report = CreaComandiReport(this, gestione, QStringLiteral("Stampa mese visualizzato"),
+                                                   {PeriodoVista::Tipo::Mese, anno_, mese_}, grid_);
+    for (QPushButton* b : {report.stampa, report.pdf, report.csv})
+        comandi->addWidget(b);
 
     auto* cmdExit = new QPushButton(QStringLiteral("Chiudi finestra"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
@@ -174,10 +179,6 @@ void Mese::cmdDelete_Click() {
         return;
     }
     Messaggio(this, QStringLiteral("Orario eliminato"), TitoloMessaggi, QMessageBox::Information);
-}
-
-void Mese::cmdStampa_Click() {
-    StampaMese(this, anno_, mese_, griglia::Ordine(*grid_));
 }
 
 void Mese::closeEvent(QCloseEvent* event) {

@@ -36,7 +36,6 @@ private:
     void cmdNew_Click();
     void cmdEdit_Click();
     void cmdDelete_Click();
-    void cmdStampa_Click();
     void Imposta(const char* nome, const QString& testo);
     // The line the current row shows (its Archivio index, from the hidden
     // column, and its text); nothing when no row is current.
