@@ -209,6 +209,8 @@ int EseguiComando(const std::vector<std::string>& argomenti, std::ostream& uscit
                << (stato.RigheDanneggiate.size() == 1 ? " riga danneggiata dell'archivio non è considerata.\n"
                                                       : " righe danneggiate dell'archivio non sono considerate.\n");
     stato.CaricaAnni();
+    // The patron saint's day set in that folder counts, as in the windows.
+    ImpostaPatrono(stato.LeggiPredefiniti().patrono);
     if (stato.Archivio.empty())
         return fallisce("l'archivio " + stato.PercorsoArchivio() + " non contiene orari.");
     const bool senzaGiorni =

@@ -143,6 +143,20 @@ private slots:
         QVERIFY(anni.uscita.find("\r\n2008,") < anni.uscita.find("\r\n2006,"));
     }
 
+    // The patron saint's day of the data folder counts in the command line's figures too.
+    void santo_patrono() {
+        const auto festivi = [](const std::string& csv) {
+            // "Fest. Infr." of the first year row (2008, the newest).
+            const auto riga = QString::fromStdString(csv).split(QStringLiteral("\r\n"))[1];
+            return riga.split(QLatin1Char(',')).value(4).toInt();
+        };
+        const int prima = festivi(Esegui({"--csv-all"}).uscita);
+        // 4/3/2008 is a Tuesday worked in the fixture.
+        Ambiente::ScriviFile(ambiente->Cartella() + QStringLiteral("predefiniti.txt"), {"patrono=04/03"});
+        QCOMPARE(festivi(Esegui({"--csv-all"}).uscita), prima + 1);
+        ImpostaPatrono(std::nullopt);
+    }
+
     void errori() {
         const QString vuota = uscite.filePath(QStringLiteral("vuota"));
         QVERIFY(QDir().mkpath(vuota));
