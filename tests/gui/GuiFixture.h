@@ -56,6 +56,7 @@ public:
         ImpostaApertura(nullptr);
         Registra(false);
         ImpostaOggi(std::nullopt);
+        ImpostaPatrono(std::nullopt);
         qputenv("TEMPIX_DIR", vecchioDir_);
         qputenv("TMPDIR", vecchioTmp_);
         Stato() = StatoArchivio(PercorsoProgramma());
