@@ -1,6 +1,7 @@
 #include "reports/Impaginazione.h"
 
 #include "core/Calendario.h"
+#include "core/ScalaGrafico.h"
 #include "pdf/PdfWriter.h"
 
 #include <algorithm>
@@ -311,6 +312,149 @@ double BandaTotali(PdfWriter& pdf, const DatiTabella& d, std::size_t righe, std:
     return 23.0 - kY;
 }
 
+// ---- chart ------------------------------------------------------------------
+
+// The chart under the year and multi-year tables, from its top edge down:
+// caption, legend, axis titles, the plot area and the labels under it.
+constexpr double AltezzaGrafico = 8.4;
+constexpr double GraficoSinistra = 3.2;
+constexpr double GraficoDestra = 17.8;
+constexpr double AltezzaArea = 6.0;
+constexpr double CimaArea = 1.8; // from the chart's top edge
+// Room between the last text above and the chart's top edge.
+constexpr double StaccoGrafico = 0.7;
+
+// Worked bars are filled, expected ones outlined, the balance a black line
+// with open markers: the three stay apart in black and white too.
+constexpr std::int32_t ColoreLavorati = 0x00A0602F; // 0x00BBGGRR: RGB 47, 96, 160
+constexpr std::int32_t Bianco = -255;
+constexpr std::int32_t Nero = 0;
+constexpr std::int32_t GrigioGriglia = -210;
+
+// The legend on one line from `x`: a sample of each mark, then its caption.
+void Legenda(PdfWriter& pdf, double x, double y) {
+    const auto voce = [&](std::string_view testo, double campione) {
+        x += campione + 0.2;
+        pdf.SetColorFill(Nero);
+        Testo(pdf, x, y, testo, Sinistra);
+        x += pdf.Length(testo, "Fnt3", CorpoTesto) + 0.6;
+    };
+    pdf.SetLineWidth(0.01f);
+    pdf.SetColorFill(ColoreLavorati);
+    Rettangolo(pdf, x, y - 0.02, 0.4, 0.25, 5);
+    voce("Ore effettive", 0.4);
+    pdf.SetColorFill(Bianco);
+    Rettangolo(pdf, x, y - 0.02, 0.4, 0.25, 5);
+    voce("Ore previste", 0.4);
+    pdf.SetLineWidth(0.03f);
+    Linea(pdf, x, y + 0.1, x + 0.6, y + 0.1);
+    pdf.SetLineWidth(0.01f);
+    pdf.SetColorFill(Bianco);
+    pdf.DrawCircle(static_cast<float>(x + 0.3), static_cast<float>(y + 0.1), 0.05f, 5);
+    voce("Saldo progressivo (scala a destra)", 0.6);
+}
+
+void Grafico(PdfWriter& pdf, const std::vector<riepiloghi::PuntoGrafico>& punti, double cima,
+             std::string_view didascalia) {
+    const grafico::ModelloGrafico m = grafico::CalcolaModelloGrafico(punti);
+    const double sinistra = GraficoSinistra;
+    const double destra = GraficoDestra;
+    const double larghezza = destra - sinistra;
+    const double alto = cima - CimaArea;
+    const double basso = alto - AltezzaArea;
+    const auto X = [&](double f) { return sinistra + f * larghezza; };
+    const auto Y = [&](double f) { return basso + f * AltezzaArea; };
+
+    // Grid lines at the ticks, which both axes share.
+    pdf.SetLineWidth(0.01f);
+    pdf.SetColorStroke(GrigioGriglia);
+    const std::vector<long long> tacche = m.ore.Tacche();
+    for (std::size_t i = 1; i + 1 < tacche.size(); ++i)
+        Linea(pdf, sinistra, Y(m.ore.Frazione(tacche[i])), destra, Y(m.ore.Frazione(tacche[i])));
+    pdf.SetColorStroke(Nero);
+
+    // The bar pairs, each from the hours axis' zero; a zero bar is not drawn.
+    const auto barra = [&](double da, double fine, std::int32_t colore) {
+        const double y0 = Y(m.base);
+        const double y1 = Y(fine);
+        if (std::abs(y1 - y0) < 1e-6)
+            return;
+        pdf.SetColorFill(colore);
+        Rettangolo(pdf, X(da), std::min(y0, y1), m.colonne.front().larghezza * larghezza, std::abs(y1 - y0), 5);
+    };
+    for (const auto& c : m.colonne) {
+        barra(c.lavoratiDa, c.lavorati, ColoreLavorati);
+        barra(c.previstiDa, c.previsti, Bianco);
+    }
+
+    // Frame and ticks outside it, left for the hours, right for the balance.
+    Rettangolo(pdf, sinistra, basso, larghezza, AltezzaArea);
+    for (const long long t : tacche) {
+        const double y = Y(m.ore.Frazione(t));
+        Linea(pdf, sinistra - 0.1, y, sinistra, y);
+        Linea(pdf, destra, y, destra + 0.1, y);
+    }
+    if (m.base > 0)
+        Linea(pdf, sinistra, Y(m.base), destra, Y(m.base));
+
+    // The balance's zero line, dashed, then the balance with its markers.
+    pdf.SetLineWidth(0.02f);
+    pdf.SetDash(0.1f, 0.06f);
+    Linea(pdf, sinistra, Y(m.zeroSaldo), destra, Y(m.zeroSaldo));
+    pdf.SetDash(0.0f, 0.0f);
+    // A single point has no line, only its marker: a path must not stay open.
+    pdf.SetLineWidth(0.03f);
+    for (std::size_t i = 0; m.colonne.size() > 1 && i < m.colonne.size(); ++i) {
+        const auto x = static_cast<float>(X(m.colonne[i].centro));
+        const auto y = static_cast<float>(Y(m.colonne[i].saldo));
+        if (i == 0)
+            pdf.MoveTo(x, y);
+        else
+            pdf.LineTo(x, y, i + 1 == m.colonne.size() ? 1 : 0);
+    }
+    pdf.SetLineWidth(0.01f);
+    pdf.SetColorFill(Bianco);
+    for (const auto& c : m.colonne)
+        pdf.DrawCircle(static_cast<float>(X(c.centro)), static_cast<float>(Y(c.saldo)), 0.05f, 5);
+
+    Legenda(pdf, sinistra, cima - 0.85);
+
+    // The texts, in black.
+    pdf.SetColorFill(Nero);
+    Testo(pdf, BordoSinistro, cima - 0.3, didascalia, Sinistra);
+    Testo(pdf, sinistra - 0.2, cima - 1.35, "ore", Destra);
+    Testo(pdf, destra + 0.2, cima - 1.35, "saldo ore", Sinistra);
+    const std::vector<long long> tacchePerSaldo = m.saldo.Tacche();
+    for (std::size_t i = 0; i < tacche.size(); ++i) {
+        const double y = Y(m.ore.Frazione(tacche[i])) - 0.1;
+        Testo(pdf, sinistra - 0.2, y, grafico::EtichettaTacca(tacche[i], m.ore), Destra);
+        if (i < tacchePerSaldo.size())
+            Testo(pdf, destra + 0.2, y, grafico::EtichettaTacca(tacchePerSaldo[i], m.saldo), Sinistra);
+    }
+    double etichetta = 0;
+    for (const auto& c : m.colonne)
+        etichetta = std::max(etichetta, static_cast<double>(pdf.Length(c.etichetta, "Fnt3", CorpoTesto)));
+    const double colonna = m.colonne.empty() ? 0 : larghezza / static_cast<double>(m.colonne.size());
+    for (const std::size_t i : grafico::ColonneConEtichetta(m.colonne.size(), colonna, etichetta + 0.2))
+        Testo(pdf, X(m.colonne[i].centro), basso - 0.45, m.colonne[i].etichetta, Centro);
+}
+
+// The chart under the last page's table when it fits there, otherwise on a
+// page of its own (with the report's heading); `fondo` is the lowest baseline
+// of the table's page.
+void GraficoInFondo(PdfWriter& pdf, const std::vector<riepiloghi::PuntoGrafico>& punti, double fondo,
+                    std::string_view titolo, std::string_view didascalia) {
+    if (punti.empty())
+        return;
+    double cima = fondo - StaccoGrafico;
+    if (cima - AltezzaGrafico < FondoUtile) {
+        pdf.EndPage();
+        IniziaPagina(pdf, titolo);
+        cima = TestaTabella;
+    }
+    Grafico(pdf, punti, cima, didascalia);
+}
+
 } // namespace
 
 std::string NomeFileMese(int mese, int anno) {
@@ -400,7 +544,9 @@ Esito ScriviReportAnno(const DatiAnno& d, const std::string& percorso) {
         PaginaAnni(pdf, d, titolo, "Mese", inizio, righe, SenzaAnno);
         inizio += righe;
         if (inizio == d.righe.size()) {
-            BandaTotali(pdf, d, righe, "Totali anno");
+            const double fondo = BandaTotali(pdf, d, righe, "Totali anno");
+            GraficoInFondo(pdf, d.grafico, fondo, titolo,
+                           "Ore effettive e previste per mese, saldo progressivo dell'anno");
         }
         pdf.EndPage();
     }
@@ -418,7 +564,9 @@ Esito ScriviReportAnni(const DatiAnni& d, const std::string& percorso) {
         PaginaAnni(pdf, d, titolo, "Anno", inizio, righe, [](std::string_view cella) { return std::string{cella}; });
         inizio += righe;
         if (inizio == d.righe.size()) {
-            BandaTotali(pdf, d, righe, "Totali anni");
+            const double fondo = BandaTotali(pdf, d, righe, "Totali anni");
+            GraficoInFondo(pdf, d.grafico, fondo, titolo,
+                           "Ore effettive e previste per anno, banca ore (saldo progressivo)");
         }
         pdf.EndPage();
     }

@@ -1,6 +1,7 @@
 // The three report layouts printed from plain texts and read back with
 // qpdf and pdftotext: texts, rules and boxes where the pages put them.
 #include "core/Ore.h"
+#include "core/ScalaGrafico.h"
 #include "reports/Impaginazione.h"
 #include "tst_report_pdf.h"
 
@@ -89,8 +90,135 @@ DatiAnni Anni(int n) {
     return d;
 }
 
+// Minutes of an "H.MM" text as the tables print them ("-1.05" gives -65).
+long long MinutiDi(const QString& testo) {
+    const bool meno = testo.startsWith('-');
+    const QStringList parti = testo.mid(meno ? 1 : 0).split('.');
+    const long long m = parti.value(0).toLongLong() * 60 + parti.value(1).toLongLong();
+    return meno ? -m : m;
+}
+
 // The year table's column rules.
 const double ColonneAnno[] = {2.0, 4.0, 5.45, 6.55, 7.7, 9.1, 10.2, 11.55, 12.65, 14.85, 17.05, 19.0};
+
+// The chart's plot area: the largest stroked, unfilled rectangle of the drawing.
+std::optional<lettura::Figura> AreaGrafico(const lettura::Disegno& g) {
+    std::optional<lettura::Figura> area;
+    for (const lettura::Figura& f : g.figure)
+        if (f.tracciata && !f.riempita && f.larghezza * f.altezza > 10 &&
+            (!area || f.larghezza * f.altezza > area->larghezza * area->altezza))
+            area = f;
+    return area;
+}
+
+bool Vicino(double a, double b, double tolleranza = 0.002) {
+    return std::abs(a - b) <= tolleranza;
+}
+
+// The bars read back from the PDF against the table's figures (in chart
+// order, minutes): the hours axis is taken from the tick labels printed left
+// of the area, so a bar's top says how many minutes it shows. Filled bars are
+// the worked hours, white ones the expected hours; a zero has no bar.
+void VerificaBarre(const Documento& d, const lettura::Disegno& g, const lettura::Figura& area,
+                   const QList<long long>& lavorati, const QList<long long>& previsti) {
+    QList<QPair<double, long long>> tacche; // height of the tick (cm), its value (minutes)
+    for (const lettura::Parola& p : d.parole) {
+        const QRectF r = lettura::Riquadro(d, p);
+        static const QRegularExpression cifra(QStringLiteral("^-?[0-9]+(\\.[0-9][0-9])?$"));
+        if (p.pagina == area.pagina && Vicino(r.right(), area.x - 0.2, 0.03) && r.top() > area.y - 0.5 &&
+            cifra.match(p.testo).hasMatch())
+            tacche.append(
+                {lettura::Centimetri(d.altezza - p.yMax) + (r.height() * 0.212 / 1.117) + 0.1, MinutiDi(p.testo)});
+    }
+    QVERIFY2(tacche.size() >= 3, qPrintable(QString::number(tacche.size())));
+    std::sort(tacche.begin(), tacche.end());
+    VERIFICA_VICINO(tacche.first().first, area.y, 0.01);
+    VERIFICA_VICINO(tacche.last().first, area.Cima(), 0.01);
+    const double minutiPerCm = static_cast<double>(tacche.last().second - tacche.first().second) / area.altezza;
+    const auto minuti = [&](double y) { return tacche.first().second + (y - area.y) * minutiPerCm; };
+
+    QList<lettura::Figura> piene, vuote;
+    for (const lettura::Figura& f : g.figure)
+        if (f.pagina == area.pagina && f.riempita && f.x > area.x && f.Destra() < area.Destra() &&
+            f.y >= area.y - 1e-3 && f.Cima() <= area.Cima() + 1e-3)
+            (f.riempimento == QStringLiteral("1 g") ? vuote : piene).append(f);
+    const auto perX = [](const lettura::Figura& a, const lettura::Figura& b) { return a.x < b.x; };
+    std::sort(piene.begin(), piene.end(), perX);
+    std::sort(vuote.begin(), vuote.end(), perX);
+    const auto confronta = [&](const QList<lettura::Figura>& barre, const QList<long long>& attesi) {
+        QList<long long> nonZero;
+        for (long long v : attesi)
+            if (v != 0)
+                nonZero << v;
+        QCOMPARE(barre.size(), nonZero.size());
+        for (qsizetype i = 0; i < barre.size(); ++i) {
+            VERIFICA_VICINO(minuti(barre[i].y), 0.0, 1.0);
+            VERIFICA_VICINO(minuti(barre[i].Cima()), static_cast<double>(nonZero[i]), 1.0);
+        }
+    };
+    confronta(piene, lavorati);
+    confronta(vuote, previsti);
+}
+
+// The drawing against the chart's model: each bar where the model puts it,
+// the balance line through its points, the dashed zero line, the tick labels
+// of both axes on the shared grid lines.
+void VerificaModello(const Documento& d, const lettura::Disegno& g, const lettura::Figura& area,
+                     const std::vector<riepiloghi::PuntoGrafico>& punti) {
+    const grafico::ModelloGrafico m = grafico::CalcolaModelloGrafico(punti);
+    const auto X = [&](double f) { return area.x + f * area.larghezza; };
+    const auto Y = [&](double f) { return area.y + f * area.altezza; };
+    const auto barra = [&](double da, double fino, bool piena) {
+        for (const lettura::Figura& f : g.figure)
+            if (f.pagina == area.pagina && f.riempita && (f.riempimento != QStringLiteral("1 g")) == piena &&
+                Vicino(f.x, X(da)) && Vicino(f.y, Y(m.base)) &&
+                Vicino(f.larghezza, m.colonne[0].larghezza * area.larghezza) && Vicino(f.Cima(), Y(fino)))
+                return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < m.colonne.size(); ++i) {
+        const auto& c = m.colonne[i];
+        if (punti[i].lavorati != 0)
+            QVERIFY2(barra(c.lavoratiDa, c.lavorati, true), c.etichetta.c_str());
+        if (punti[i].previsti != 0)
+            QVERIFY2(barra(c.previstiDa, c.previsti, false), c.etichetta.c_str());
+        QVERIFY(c.lavoratiDa + c.larghezza <= c.previstiDa);
+    }
+
+    bool linea = false;
+    for (const lettura::Spezzata& z : g.spezzate) {
+        if (z.pagina != area.pagina || z.punti.size() != static_cast<qsizetype>(m.colonne.size()))
+            continue;
+        linea = true;
+        for (std::size_t i = 0; i < m.colonne.size(); ++i) {
+            VERIFICA_VICINO(z.punti[i].x(), X(m.colonne[i].centro), 0.002);
+            VERIFICA_VICINO(z.punti[i].y(), Y(m.colonne[i].saldo), 0.002);
+        }
+    }
+    QVERIFY(linea);
+    bool zero = false;
+    for (const lettura::Segmento& s : g.segmenti)
+        zero = zero || (s.tratteggiato && s.pagina == area.pagina && Vicino(s.y1, Y(m.zeroSaldo)) &&
+                        Vicino(s.y2, Y(m.zeroSaldo)) && Vicino(s.x1, area.x) && Vicino(s.x2, area.Destra()));
+    QVERIFY(zero);
+
+    const std::vector<long long> ore = m.ore.Tacche();
+    const std::vector<long long> saldo = m.saldo.Tacche();
+    QCOMPARE(ore.size(), saldo.size());
+    for (std::size_t i = 0; i < ore.size(); ++i) {
+        const double y = Y(m.ore.Frazione(ore[i])) - 0.1;
+        QVERIFY(Vicino(Y(m.saldo.Frazione(saldo[i])), Y(m.ore.Frazione(ore[i]))));
+        bool sinistra = false, destra = false;
+        for (const lettura::Trovato& t : d.Cerca(QString::fromStdString(grafico::EtichettaTacca(ore[i], m.ore))))
+            sinistra = sinistra ||
+                       (t.pagina == area.pagina && Vicino(t.base, y, 0.02) && Vicino(t.destra, area.x - 0.2, 0.03));
+        for (const lettura::Trovato& t : d.Cerca(QString::fromStdString(grafico::EtichettaTacca(saldo[i], m.saldo))))
+            destra = destra || (t.pagina == area.pagina && Vicino(t.base, y, 0.02) &&
+                                Vicino(t.sinistra, area.Destra() + 0.2, 0.03));
+        QVERIFY2(sinistra, grafico::EtichettaTacca(ore[i], m.ore).c_str());
+        QVERIFY2(destra, grafico::EtichettaTacca(saldo[i], m.saldo).c_str());
+    }
+}
 
 class ReportImpaginazione : public QObject {
     Q_OBJECT
@@ -564,8 +692,8 @@ private slots:
     }
 
     // More years than one page holds: the table goes on with its header on a
-    // second page instead of running off the bottom edge; the totals follow
-    // the last row.
+    // second page instead of running off the bottom edge; the totals and the
+    // chart follow the last row.
     void anniSuDuePagine() {
         const DatiAnni d = Anni(45);
         const Documento doc = Stampa(d, "lungo anni.pdf", ScriviReportAnni);
@@ -580,6 +708,10 @@ private slots:
         const auto totali = doc.Unico("Totali anni");
         QVERIFY(totali);
         QCOMPARE(totali->pagina, 2);
+        const lettura::Disegno g = lettura::LeggiDisegno(doc.grezzo);
+        const auto area = AreaGrafico(g);
+        QVERIFY(area);
+        QCOMPARE(area->pagina, 2);
     }
 
     // No text touches a rule or a box edge in any report: every word keeps
@@ -598,7 +730,7 @@ private slots:
         QTest::newRow("anno intero") << "anno" << 12 << 1;
         QTest::newRow("solo gennaio") << "anno" << 1 << 1;
         QTest::newRow("tre anni") << "anni" << 3 << 1;
-        QTest::newRow("trenta anni") << "anni" << 30 << 1;
+        QTest::newRow("trenta anni, il grafico a parte") << "anni" << 30 << 2;
         QTest::newRow("molti anni su due pagine") << "anni" << 45 << 2;
     }
     void nessunTestoTocca() {
@@ -652,6 +784,103 @@ private slots:
         QCOMPARE(lettura::TestiCheToccano(d, g).size(), 2);
         parola(3.5, 5.3, 4.5, 5.6); // on the second word
         QCOMPARE(lettura::TestiCheToccano(d, g).size(), 3);
+    }
+
+    // The year chart: one filled bar for the worked and one outlined bar for
+    // the expected hours of each month, as high as the table's figures on the
+    // axis the chart labels; the balance line through the running balance.
+    void graficoAnno() {
+        const DatiAnno dati = Anno(12);
+        const Documento d = Stampa(dati, "grafico anno.pdf", ScriviReportAnno);
+        QVERIFY2(d.errore.isEmpty(), qPrintable(d.errore));
+        const lettura::Disegno g = lettura::LeggiDisegno(d.grezzo);
+        const auto area = AreaGrafico(g);
+        QVERIFY(area);
+        QCOMPARE(area->pagina, 1);
+        // Under the balance line at 16.0, above the footer.
+        QVERIFY(area->Cima() < 15.5);
+        QVERIFY(area->y > 1.5);
+
+        // The figures of the table as printed, month by month.
+        QList<long long> lavorati, previsti;
+        for (int r = 0; r < 12; ++r) {
+            const QStringList riga = d.RigaA(1, 25.0 - r * 0.6);
+            QCOMPARE(riga.size(), 11);
+            lavorati << MinutiDi(riga[8]);
+            previsti << MinutiDi(riga[9]);
+        }
+        VerificaBarre(d, g, *area, lavorati, previsti);
+        VerificaModello(d, g, *area, dati.grafico);
+
+        // Month names under their bar pairs.
+        const grafico::ModelloGrafico m = grafico::CalcolaModelloGrafico(dati.grafico);
+        for (const char* nome : {"Gen", "Mag", "Dic"}) {
+            const auto t = d.Unico(nome);
+            QVERIFY2(t, nome);
+            const auto i = static_cast<std::size_t>(
+                std::find_if(m.colonne.begin(), m.colonne.end(), [&](const auto& c) { return c.etichetta == nome; }) -
+                m.colonne.begin());
+            VERIFICA_VICINO(t->Centro(), area->x + m.colonne[i].centro * area->larghezza, 0.02);
+            QVERIFY(t->base < area->y);
+        }
+        for (const char* t :
+             {"Ore effettive", "Ore previste", "Saldo progressivo (scala a destra)", "ore", "saldo ore"})
+            QVERIFY2(d.Cerca(t).size() >= 1, t);
+    }
+
+    // The multi-year chart follows the calendar, whatever the order of the
+    // rows; its balance is the hour bank, through zero.
+    void graficoAnni() {
+        DatiAnni dati = Anni(8);
+        std::swap(dati.righe[1], dati.righe[5]); // as after a sort in the view
+        const Documento d = Stampa(dati, "grafico anni.pdf", ScriviReportAnni);
+        QVERIFY2(d.errore.isEmpty(), qPrintable(d.errore));
+        const lettura::Disegno g = lettura::LeggiDisegno(d.grezzo);
+        const auto area = AreaGrafico(g);
+        QVERIFY(area);
+        QMap<int, long long> lavorati, previsti; // by year, from the table
+        for (int r = 0; r < 8; ++r) {
+            const QStringList riga = d.RigaA(1, 25.0 - r * 0.6);
+            lavorati[riga[0].toInt()] = MinutiDi(riga[8]);
+            previsti[riga[0].toInt()] = MinutiDi(riga[9]);
+        }
+        VerificaBarre(d, g, *area, lavorati.values(), previsti.values());
+        VerificaModello(d, g, *area, dati.grafico);
+        // The bank goes below zero: the dashed zero line lies inside the area.
+        const grafico::ModelloGrafico m = grafico::CalcolaModelloGrafico(dati.grafico);
+        QVERIFY(m.zeroSaldo > 0 && m.zeroSaldo < 1);
+        QVERIFY(std::any_of(dati.grafico.begin(), dati.grafico.end(), [](const auto& p) { return p.saldo < 0; }));
+    }
+
+    // Thirty years leave no room for the chart under the table: it goes on
+    // a page of its own, under the report's heading.
+    void graficoSuUnaPaginaPropria() {
+        const Documento d = Stampa(Anni(30), "trenta anni.pdf", ScriviReportAnni);
+        QVERIFY2(d.errore.isEmpty(), qPrintable(d.errore));
+        QCOMPARE(d.pagine, 2);
+        const lettura::Disegno g = lettura::LeggiDisegno(d.grezzo);
+        const auto area = AreaGrafico(g);
+        QVERIFY(area);
+        QCOMPARE(area->pagina, 2);
+        QVERIFY(area->Cima() < 26.0);
+        QVERIFY(d.Su("Riepilogo orari di servizio ANNI 1980 - 2009", 27.0, 2));
+        QCOMPARE(d.Unico("Totali anni")->pagina, 1);
+        // Every other year named under the axis, counted back from the last one.
+        QStringList sotto;
+        for (const lettura::Parola& p : d.parole)
+            if (p.pagina == 2 && lettura::Riquadro(d, p).bottom() < area->y)
+                sotto << p.testo;
+        QVERIFY2(sotto.contains("2009") && sotto.contains("2007") && sotto.contains("1981"),
+                 qPrintable(sotto.join(' ')));
+        QVERIFY2(!sotto.contains("2008") && !sotto.contains("1980"), qPrintable(sotto.join(' ')));
+    }
+
+    // No chart without points.
+    void annoVuotoSenzaGrafico() {
+        const Documento d = Stampa(Anno(0), "vuoto anno.pdf", ScriviReportAnno);
+        QVERIFY2(d.errore.isEmpty(), qPrintable(d.errore));
+        QVERIFY(!AreaGrafico(lettura::LeggiDisegno(d.grezzo)));
+        QCOMPARE(d.Cerca("Saldo progressivo (scala a destra)").size(), 0);
     }
 
     // A writer failure is reported, and an earlier report of that name stays as it was.

@@ -188,6 +188,10 @@ private slots:
             QVERIFY2(StampataA(d, Etichetta(vista, totali[i]), x[i], 16.6, true), totali[i]);
         QVERIFY(StampataA(d, Etichetta(vista, "lblDiffOre"), 18.7, 16.0, true));
         QVERIFY(StampataA(d, QStringLiteral("pari a ore:"), 16.75, 16.0, true));
+        // The chart under the table: the legend and the months under their bars.
+        for (const char* t : {"Ore effettive e previste per mese, saldo progressivo dell'anno",
+                              "Saldo progressivo (scala a destra)", "Gen", "Dic"})
+            QVERIFY2(d.Cerca(QString::fromUtf8(t)).size() == 1, t);
         QVERIFY(lettura::TestiCheToccano(d, lettura::LeggiDisegno(d.grezzo)).isEmpty());
     }
 
@@ -233,6 +237,16 @@ private slots:
             return attese;
         }());
         QVERIFY(StampataA(d, QString::fromStdString(vistaAnni.etichette.at("lblDiffOre")), 18.7, 22.0, true));
+        // The chart follows the calendar: 2006, 2007, 2008 from left to right.
+        const auto sottoLAsse = [&](const char* anno) {
+            for (const lettura::Trovato& t : d.Cerca(anno))
+                if (t.base < 20)
+                    return t.sinistra;
+            return -1.0;
+        };
+        QVERIFY(sottoLAsse("2006") > 0);
+        QVERIFY(sottoLAsse("2006") < sottoLAsse("2007"));
+        QVERIFY(sottoLAsse("2007") < sottoLAsse("2008"));
     }
 
     // The year report held open (and locked) by another program: the
