@@ -47,6 +47,7 @@ DatiAnno ContenutoAnno(const TabellaRighe& archivio, int anno, const std::vector
     dati.anno = anno;
     Righe(dati, vista.righe, 11, ordine);
     Comuni(dati, std::move(vista.etichette));
+    dati.grafico = std::move(vista.grafico);
     return dati;
 }
 
@@ -62,6 +63,7 @@ DatiAnni ContenutoAnni(const TabellaRighe& archivio, const std::vector<int>& ele
     }
     Righe(dati, vista.righe, 11, ordine);
     Comuni(dati, std::move(vista.etichette));
+    dati.grafico = std::move(vista.grafico);
     return dati;
 }
 

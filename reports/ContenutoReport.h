@@ -1,7 +1,8 @@
 #pragma once
 // What each report prints, computed straight from the archive for its period:
 // the same rows and statistics the view of that period shows. A view that
-// prints hands over only the order in which it shows its rows.
+// prints hands over only the order in which it shows its rows; the charts of
+// the year and multi-year reports keep calendar order whatever that order.
 #include "core/TabellaRighe.h"
 #include "reports/DatiStampa.h"
 

@@ -2,6 +2,8 @@
 // What a report prints: the view's rows cell by cell and the texts of its
 // labels (ContenutoReport.h computes them from the archive). The layouts draw
 // only from these texts, so they print without any window.
+#include "core/Riepiloghi.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,11 +37,18 @@ struct DatiMese : DatiTabella {
     int anno = 0;
 };
 
-struct DatiAnno : DatiTabella {
+// The year and multi-year reports also draw a chart under their table.
+struct DatiRiepilogo : DatiTabella {
+    // One point per month of the year or per year of the archive, in
+    // calendar order whatever the order of the rows.
+    std::vector<riepiloghi::PuntoGrafico> grafico;
+};
+
+struct DatiAnno : DatiRiepilogo {
     int anno = 0;
 };
 
-struct DatiAnni : DatiTabella {
+struct DatiAnni : DatiRiepilogo {
     int primoAnno = 0;  // first entry of ElencoAnni
     int ultimoAnno = 0; // last entry of ElencoAnni
 };

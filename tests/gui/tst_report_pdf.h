@@ -4,7 +4,9 @@
 // and compare its position with the layout's centimetres.
 #include <QFile>
 #include <QList>
+#include <QPointF>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -208,6 +210,286 @@ inline bool HaRettangolo(const Documento& d, double x, double y, double w, doubl
     static const QRegularExpression re(
         QStringLiteral("n\\r\\n([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) re\\r\\nS\\r\\n"));
     return Contiene(Cerca(d.grezzo, re), x, y, w, h);
+}
+
+// ---- What the pages draw --------------------------------------------------
+
+// A stroked straight piece of a path, in cm from the bottom-left corner.
+struct Segmento {
+    int pagina = 0; // 1-based
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool tratteggiato = false; // drawn with a dash pattern
+};
+
+// A rectangle painted with "re": stroked, filled or both.
+struct Figura {
+    int pagina = 0;
+    double x = 0, y = 0, larghezza = 0, altezza = 0; // lower-left corner and size, cm
+    bool tracciata = false;
+    bool riempita = false;
+    QString riempimento; // the fill colour's operator as written ("1 g", "0.184 0.376 0.627 rg")
+
+    double Destra() const { return x + larghezza; }
+    double Cima() const { return y + altezza; }
+};
+
+// A stroked path of several straight pieces (a line chart), its points in cm.
+struct Spezzata {
+    int pagina = 0;
+    QList<QPointF> punti;
+};
+
+// A path with curves (a circle), by the box around its points.
+struct Curva {
+    int pagina = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+struct Disegno {
+    QList<Segmento> segmenti; // every straight piece stroked, polylines included; rectangles are in figure
+    QList<Figura> figure;
+    QList<Spezzata> spezzate;
+    QList<Curva> curve;
+};
+
+// Reads the page content streams (not the form objects) with the path
+// operators the writer uses: m, l, c, re, h and the painting operators.
+inline Disegno LeggiDisegno(const QByteArray& grezzo) {
+    Disegno esito;
+    int pagina = 0;
+    qsizetype da = 0;
+    const QByteArray chiave = "stream";
+    while (true) {
+        qsizetype inizio = grezzo.indexOf(chiave, da);
+        if (inizio < 0)
+            break;
+        // Skip "endstream".
+        if (inizio >= 3 && grezzo.mid(inizio - 3, 3) == "end") {
+            da = inizio + chiave.size();
+            continue;
+        }
+        const qsizetype oggetto = grezzo.lastIndexOf(" obj", inizio);
+        const QByteArray dizionario = grezzo.mid(oggetto, inizio - oggetto);
+        qsizetype dati = inizio + chiave.size();
+        while (dati < grezzo.size() && (grezzo[dati] == '\r' || grezzo[dati] == '\n'))
+            ++dati;
+        const qsizetype fine = grezzo.indexOf("endstream", dati);
+        if (fine < 0)
+            break;
+        da = fine + 9;
+        if (dizionario.contains("/Subtype"))
+            continue; // a form object or an image
+        ++pagina;
+
+        const QByteArray flusso = grezzo.mid(dati, fine - dati);
+        QList<double> numeri;
+        QStringList operandi; // the raw operand texts, for colours
+        struct Sotto {
+            QList<QPointF> punti;
+            bool rettangolo = false;
+            bool curva = false;
+            QRectF rett;
+        };
+        QList<Sotto> percorso;
+        QString riempimento = QStringLiteral("0 g");
+        bool tratteggio = false;
+        const auto cm = [](double pt) { return Centimetri(pt); };
+        const auto dipingi = [&](bool traccia, bool riempi, bool chiudi) {
+            for (Sotto& s : percorso) {
+                if (s.rettangolo) {
+                    esito.figure.append({pagina, cm(s.rett.x()), cm(s.rett.y()), cm(s.rett.width()),
+                                         cm(s.rett.height()), traccia, riempi, riempimento});
+                    continue;
+                }
+                if (chiudi && !s.punti.isEmpty())
+                    s.punti.append(s.punti.first());
+                if (s.curva) {
+                    Curva c{pagina, 1e9, 1e9, -1e9, -1e9};
+                    for (const QPointF& p : s.punti) {
+                        c.xMin = std::min(c.xMin, cm(p.x()));
+                        c.yMin = std::min(c.yMin, cm(p.y()));
+                        c.xMax = std::max(c.xMax, cm(p.x()));
+                        c.yMax = std::max(c.yMax, cm(p.y()));
+                    }
+                    esito.curve.append(c);
+                    continue;
+                }
+                if (!traccia)
+                    continue;
+                for (qsizetype i = 1; i < s.punti.size(); ++i)
+                    esito.segmenti.append({pagina, cm(s.punti[i - 1].x()), cm(s.punti[i - 1].y()), cm(s.punti[i].x()),
+                                           cm(s.punti[i].y()), tratteggio});
+                if (s.punti.size() > 2) {
+                    Spezzata z{pagina, {}};
+                    for (const QPointF& p : s.punti)
+                        z.punti.append(QPointF(cm(p.x()), cm(p.y())));
+                    esito.spezzate.append(z);
+                }
+            }
+            percorso.clear();
+        };
+        qsizetype i = 0;
+        while (i < flusso.size()) {
+            const char c = flusso[i];
+            if (c == ' ' || c == '\r' || c == '\n' || c == '\t') {
+                ++i;
+            } else if (c == '(') { // a string, with nested brackets and escapes
+                int livello = 0;
+                for (; i < flusso.size(); ++i) {
+                    if (flusso[i] == '\\') {
+                        ++i;
+                        continue;
+                    }
+                    livello += flusso[i] == '(' ? 1 : flusso[i] == ')' ? -1 : 0;
+                    if (livello == 0)
+                        break;
+                }
+                ++i;
+            } else if (c == '[') {
+                const qsizetype chiusa = flusso.indexOf(']', i);
+                operandi.append(QString::fromLatin1(flusso.mid(i, chiusa + 1 - i)));
+                i = chiusa + 1;
+            } else {
+                qsizetype j = i;
+                while (j < flusso.size() && !QByteArray(" \r\n\t([").contains(flusso[j]))
+                    ++j;
+                const QByteArray parola = flusso.mid(i, j - i);
+                i = j;
+                bool numero = false;
+                const double v = parola.toDouble(&numero);
+                if (numero || parola.startsWith('/')) {
+                    if (numero)
+                        numeri.append(v);
+                    operandi.append(QString::fromLatin1(parola));
+                    continue;
+                }
+                const auto n = [&](qsizetype k) { return numeri.value(numeri.size() - k); };
+                if (parola == "m") {
+                    percorso.append({{QPointF(n(2), n(1))}, false, false, {}});
+                } else if (parola == "l" && !percorso.isEmpty()) {
+                    percorso.last().punti.append(QPointF(n(2), n(1)));
+                } else if (parola == "c" && !percorso.isEmpty()) {
+                    percorso.last().curva = true;
+                    for (int k = 3; k >= 1; --k)
+                        percorso.last().punti.append(QPointF(n(2 * k), n(2 * k - 1)));
+                } else if (parola == "re") {
+                    percorso.append({{}, true, false, QRectF(n(4), n(3), n(2), n(1))});
+                } else if (parola == "h") {
+                    if (!percorso.isEmpty() && !percorso.last().punti.isEmpty())
+                        percorso.last().punti.append(percorso.last().punti.first());
+                } else if (parola == "S") {
+                    dipingi(true, false, false);
+                } else if (parola == "s") {
+                    dipingi(true, false, true);
+                } else if (parola == "f" || parola == "F" || parola == "f*") {
+                    dipingi(false, true, true);
+                } else if (parola == "B" || parola == "B*") {
+                    dipingi(true, true, false);
+                } else if (parola == "b" || parola == "b*") {
+                    dipingi(true, true, true);
+                } else if (parola == "n") {
+                    percorso.clear();
+                } else if (parola == "g" || parola == "rg") {
+                    riempimento =
+                        (operandi.mid(operandi.size() - (parola == "g" ? 1 : 3)) << QString::fromLatin1(parola))
+                            .join(QLatin1Char(' '));
+                } else if (parola == "d") {
+                    tratteggio = operandi.size() >= 2 && operandi[operandi.size() - 2] != QStringLiteral("[ ]") &&
+                                 operandi[operandi.size() - 2] != QStringLiteral("[]");
+                }
+                numeri.clear();
+                operandi.clear();
+            }
+        }
+    }
+    return esito;
+}
+
+// True when the segment from (x1, y1) to (x2, y2) meets the rectangle (cm).
+inline bool SegmentoNelRettangolo(double x1, double y1, double x2, double y2, const QRectF& r) {
+    // Liang-Barsky clipping of the segment against the rectangle.
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - r.left(), r.right() - x1, y1 - r.top(), r.bottom() - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// Every word's box, in cm from the bottom-left corner (QRectF's top is the lower edge here).
+inline QRectF Riquadro(const Documento& d, const Parola& p) {
+    return QRectF(QPointF(Centimetri(p.xMin), Centimetri(d.altezza - p.yMax)),
+                  QPointF(Centimetri(p.xMax), Centimetri(d.altezza - p.yMin)));
+}
+
+// The words that touch what is drawn: every word must keep `margine` cm from
+// every rule, polyline, rectangle edge and curve, `margineRiquadri` cm from the
+// edges of a rectangle it stands in (a box), must not overlap another word,
+// and must lie on the page. One line per fault; empty when the page is tidy.
+inline QStringList TestiCheToccano(const Documento& d, const Disegno& g, double margine = 0.05,
+                                   double margineRiquadri = 0.1) {
+    QStringList guasti;
+    const double larghezzaPagina = 21.0, altezzaPagina = Centimetri(d.altezza);
+    for (qsizetype w = 0; w < d.parole.size(); ++w) {
+        const Parola& p = d.parole[w];
+        const QRectF r = Riquadro(d, p);
+        const QString chi = QStringLiteral("\"%1\" (page %2, %3-%4 x %5-%6 cm)")
+                                .arg(p.testo)
+                                .arg(p.pagina)
+                                .arg(r.left(), 0, 'f', 3)
+                                .arg(r.right(), 0, 'f', 3)
+                                .arg(r.top(), 0, 'f', 3)
+                                .arg(r.bottom(), 0, 'f', 3);
+        const QRectF largo = r.adjusted(-margine, -margine, margine, margine);
+        if (largo.left() < 0 || largo.top() < 0 || largo.right() > larghezzaPagina || largo.bottom() > altezzaPagina)
+            guasti << chi + QStringLiteral(" leaves the page");
+        for (const Segmento& s : g.segmenti)
+            if (s.pagina == p.pagina && SegmentoNelRettangolo(s.x1, s.y1, s.x2, s.y2, largo))
+                guasti << chi + QStringLiteral(" touches the rule %1,%2 - %3,%4")
+                                    .arg(s.x1, 0, 'f', 3)
+                                    .arg(s.y1, 0, 'f', 3)
+                                    .arg(s.x2, 0, 'f', 3)
+                                    .arg(s.y2, 0, 'f', 3);
+        for (const Figura& f : g.figure) {
+            if (f.pagina != p.pagina)
+                continue;
+            const QRectF rett(f.x, f.y, f.larghezza, f.altezza);
+            const QString nome = QStringLiteral(" the box %1,%2 %3 x %4")
+                                     .arg(f.x, 0, 'f', 3)
+                                     .arg(f.y, 0, 'f', 3)
+                                     .arg(f.larghezza, 0, 'f', 3)
+                                     .arg(f.altezza, 0, 'f', 3);
+            if (rett.contains(r)) {
+                if (!rett.contains(r.adjusted(-margineRiquadri, -margineRiquadri, margineRiquadri, margineRiquadri)))
+                    guasti << chi + QStringLiteral(" is too close to the edges of") + nome;
+            } else if (rett.intersects(largo)) {
+                guasti << chi + QStringLiteral(" touches") + nome;
+            }
+        }
+        for (const Curva& c : g.curve)
+            if (c.pagina == p.pagina && QRectF(QPointF(c.xMin, c.yMin), QPointF(c.xMax, c.yMax)).intersects(largo))
+                guasti << chi + QStringLiteral(" touches a curve");
+        for (qsizetype v = w + 1; v < d.parole.size(); ++v) {
+            const Parola& q = d.parole[v];
+            if (q.pagina == p.pagina && Riquadro(d, q).intersected(r).width() > 0.005 &&
+                Riquadro(d, q).intersected(r).height() > 0.005)
+                guasti << chi + QStringLiteral(" overlaps \"%1\"").arg(q.testo);
+        }
+    }
+    return guasti;
 }
 
 enum class Blocco { Flock, FlockCondiviso, Fcntl };

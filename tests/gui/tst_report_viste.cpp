@@ -3,6 +3,7 @@
 #include "GuiFixture.h"
 #include "tst_report_pdf.h"
 
+#include "core/Riepiloghi.h"
 #include "grid/ListGrid.h"
 
 #include <QLabel>
@@ -100,7 +101,7 @@ private slots:
         const auto totali = d.Unico("Riepilogo totali mese");
         QVERIFY(totali);
         VERIFICA_VICINO(totali->base, 9.0, 0.02);
-        QVERIFY(lettura::HaRettangolo(d, 1.9, 3.3, 17.0, 0.6));
+        QVERIFY(lettura::HaRettangolo(d, 2.0, 2.8, 17.0, 0.6));
 
         // The labels' captions as the view shows them (the month balance is negative).
         QVERIFY(Etichetta(vista, "lblDiff").startsWith('-'));
@@ -111,17 +112,25 @@ private slots:
             double x, y;
             bool destra;
         } etichette[] = {
-            {"lblOre", 4.0, 23, false},     {"lblFisso", 8.0, 23, false},      {"lblDiff", 13.0, 23, true},
-            {"lblMin", 17.0, 23, true},     {"lblDiffAnno", 13.0, 22.5, true}, {"lblMinAnno", 17.0, 22.5, true},
-            {"lblLav", 5.2, 20.5, true},    {"lblRip", 9.2, 20.5, true},       {"lblSalti", 13.3, 20.5, true},
-            {"lblInfra", 17.5, 20.5, true}, {"lblFerie", 5.2, 20, true},       {"lblMal", 9.2, 20, true},
-            {"lblRec", 13.3, 20, true},     {"lblVari", 17.5, 20, true},       {"lblMatt", 9.2, 18.5, true},
-            {"lblPome", 13.3, 18.5, true},  {"lblSera", 17.5, 18.5, true}};
+            {"lblOre", 5.7, 23, true},    {"lblFisso", 9.7, 23, true},       {"lblDiff", 13.7, 23, true},
+            {"lblMin", 17.7, 23, true},   {"lblDiffAnno", 13.7, 22.5, true}, {"lblMinAnno", 17.7, 22.5, true},
+            {"lblLav", 5.7, 20, true},    {"lblRip", 9.7, 20, true},         {"lblSalti", 13.7, 20, true},
+            {"lblInfra", 17.7, 20, true}, {"lblFerie", 5.7, 19.5, true},     {"lblMal", 9.7, 19.5, true},
+            {"lblRec", 13.7, 19.5, true}, {"lblVari", 17.7, 19.5, true},     {"lblMatt", 9.7, 18, true},
+            {"lblPome", 13.7, 18, true},  {"lblSera", 17.7, 18, true}};
         for (const auto& e : etichette) {
             const QString testo = Etichetta(vista, e.nome);
             QVERIFY2(!testo.isEmpty(), e.nome);
             QVERIFY2(StampataA(d, testo, e.x, e.y - k, e.destra), e.nome);
         }
+        // The hour bank at the end of March, under the year's balance: 2006,
+        // 2007 and 2008 up to March, as the core computes it for the view.
+        const auto vistaMese = riepiloghi::CalcolaVistaMese(Stato().Archivio, 2008, 3);
+        const QString banca = QString::fromStdString(vistaMese.etichette.at("lblDiffTot"));
+        QVERIFY(StampataA(d, banca, 13.7, 22 - k, true));
+        QVERIFY(StampataA(d, QString::fromStdString(vistaMese.etichette.at("lblMinTot")), 17.7, 22 - k, true));
+        QVERIFY(banca != Etichetta(vista, "lblDiffAnno"));
+        QVERIFY(d.Su(QStringLiteral("Banca ore a fine mese (saldo di tutti gli anni fino a questo mese):"), 22 - k));
     }
 
     // April has 42 lines: two pages, every row printed once.
@@ -173,11 +182,17 @@ private slots:
         QVERIFY(lettura::HaLinea(d, 2.0, 16.4, 19.0, 16.4));
         const char* totali[] = {"lblGior", "lblSal",   "lblRip",    "lblFest",   "lblFerie",
                                 "lblMal",  "lblAltro", "lblOrelav", "lblOrepre", "lblDiff"};
-        const double x[] = {4.7, 5.8, 7.0, 8.1, 9.25, 10.45, 11.55, 13.8, 16.3, 18.3};
+        // Figures end 3 mm inside their cells.
+        const double x[] = {5.15, 6.25, 7.4, 8.8, 9.9, 11.25, 12.35, 14.55, 16.75, 18.7};
         for (int i = 0; i < 10; ++i)
             QVERIFY2(StampataA(d, Etichetta(vista, totali[i]), x[i], 16.6, true), totali[i]);
-        QVERIFY(StampataA(d, Etichetta(vista, "lblDiffOre"), 18.3, 16.0, true));
-        QVERIFY(StampataA(d, QStringLiteral("pari a ore:"), 16.8, 16.0, true));
+        QVERIFY(StampataA(d, Etichetta(vista, "lblDiffOre"), 18.7, 16.0, true));
+        QVERIFY(StampataA(d, QStringLiteral("pari a ore:"), 16.75, 16.0, true));
+        // The chart under the table: the legend and the months under their bars.
+        for (const char* t : {"Ore effettive e previste per mese, saldo progressivo dell'anno",
+                              "Saldo progressivo (scala a destra)", "Gen", "Dic"})
+            QVERIFY2(d.Cerca(QString::fromUtf8(t)).size() == 1, t);
+        QVERIFY(lettura::TestiCheToccano(d, lettura::LeggiDisegno(d.grezzo)).isEmpty());
     }
 
     // Name and heading from the archive's year list, rows in the order the user sorted.
@@ -210,6 +225,28 @@ private slots:
             QCOMPARE(d.RigaA(1, 25.0 - r * 0.6), attesa);
         }
         QVERIFY(lettura::HaLinea(d, 2.0, 23.6, 19.0, 23.6));
+        // The totals of every year under the table, whatever the rows' order.
+        const QStringList riga = d.RigaA(1, 22.6);
+        QVERIFY2(riga.size() == 12 && riga.first() == QStringLiteral("Totali"), qPrintable(riga.join(' ')));
+        const auto vistaAnni = riepiloghi::CalcolaVistaAnni(Stato().Archivio, Stato().ElencoAnni);
+        QCOMPARE(riga.mid(2), [&] {
+            QStringList attese;
+            for (std::size_t c = 1; c < riepiloghi::EtichetteTotaliAnno.size(); ++c)
+                attese << QString::fromStdString(
+                    vistaAnni.etichette.at(std::string(riepiloghi::EtichetteTotaliAnno[c])));
+            return attese;
+        }());
+        QVERIFY(StampataA(d, QString::fromStdString(vistaAnni.etichette.at("lblDiffOre")), 18.7, 22.0, true));
+        // The chart follows the calendar: 2006, 2007, 2008 from left to right.
+        const auto sottoLAsse = [&](const char* anno) {
+            for (const lettura::Trovato& t : d.Cerca(anno))
+                if (t.base < 20)
+                    return t.sinistra;
+            return -1.0;
+        };
+        QVERIFY(sottoLAsse("2006") > 0);
+        QVERIFY(sottoLAsse("2006") < sottoLAsse("2007"));
+        QVERIFY(sottoLAsse("2007") < sottoLAsse("2008"));
     }
 
     // The year report held open (and locked) by another program: the

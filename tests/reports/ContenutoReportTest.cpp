@@ -42,8 +42,11 @@ TEST_F(ContenutoReport, MeseComeLaVista) {
     EXPECT_EQ(d.Etichetta("lblSalti"), "1");
     EXPECT_EQ(d.Etichetta("lblMin"), "-96");
     EXPECT_EQ(d.Etichetta("lblDiff"), "-1.36");
-    // The year's balance takes January and May too.
+    // The year's balance takes January and May too; the hour bank at the end
+    // of March also takes 2005, but not the days after March.
     EXPECT_EQ(d.Etichetta("lblMinAnno"), "-137");
+    EXPECT_EQ(d.Etichetta("lblMinTot"), "-209");
+    EXPECT_EQ(d.Etichetta("lblDiffTot"), "-3.29");
     EXPECT_EQ(d.Etichetta("lblSera"), "1");
 
     // The same figures the month view computes, label by label.
@@ -81,6 +84,56 @@ TEST_F(ContenutoReport, AnnoEAnni) {
     EXPECT_EQ(anni.Cella(0, 0), "2008"); // newest first
     EXPECT_EQ(anni.Cella(1, 0), "2005");
     EXPECT_EQ(ContenutoAnni(Archivio, {2005, 2008}, {1, 0}).Cella(0, 0), "2005");
+    EXPECT_EQ(anni.Etichetta("Label1"), "Totali anni:");
+    EXPECT_EQ(anni.Etichetta("lblGior"), "4");
+    EXPECT_EQ(anni.Etichetta("lblDiff"), "-209");
+    EXPECT_EQ(anni.Etichetta("lblDiffOre"), "-3.29");
+}
+
+// Minutes of an "H.MM" cell ("-1.05" gives -65).
+long long Minuti(std::string_view testo) {
+    const bool meno = !testo.empty() && testo.front() == '-';
+    if (meno)
+        testo.remove_prefix(1);
+    const auto punto = testo.find('.');
+    const long long m = riepiloghi::ValoreNumerico(testo.substr(0, punto)) * 60 +
+                        (punto == std::string_view::npos ? 0 : riepiloghi::ValoreNumerico(testo.substr(punto + 1)));
+    return meno ? -m : m;
+}
+
+// The chart's bars are the table's figures: worked and expected hours of
+// each row, the balance the running sum of its differences, in calendar
+// order whatever order the rows are printed in.
+TEST_F(ContenutoReport, GraficoComeLaTabella) {
+    const DatiAnno anno = ContenutoAnno(Archivio, 2008, {4, 3, 2, 1, 0});
+    ASSERT_EQ(anno.grafico.size(), 5u);
+    long long saldo = 0;
+    for (std::size_t i = 0; i < anno.grafico.size(); ++i) {
+        const std::size_t r = 4 - i; // the rows were handed over in reverse
+        const auto& p = anno.grafico[i];
+        EXPECT_EQ(anno.Cella(r, 0).substr(0, 3), p.etichetta);
+        EXPECT_EQ(p.lavorati, Minuti(anno.Cella(r, 8))) << p.etichetta;
+        EXPECT_EQ(p.previsti, Minuti(anno.Cella(r, 9))) << p.etichetta;
+        saldo += riepiloghi::ValoreNumerico(anno.Cella(r, 10));
+        EXPECT_EQ(p.saldo, saldo) << p.etichetta;
+    }
+    EXPECT_EQ(std::to_string(saldo), anno.Etichetta("lblDiff"));
+
+    const DatiAnni anni = ContenutoAnni(Archivio, {2005, 2008}, {1, 0});
+    ASSERT_EQ(anni.grafico.size(), 2u);
+    EXPECT_EQ(anni.grafico[0].etichetta, "2005");
+    EXPECT_EQ(anni.grafico[1].etichetta, "2008");
+    saldo = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& p = anni.grafico[i];
+        EXPECT_EQ(anni.Cella(i, 0), p.etichetta); // the rows: 2005, then 2008
+        EXPECT_EQ(p.lavorati, Minuti(anni.Cella(i, 8)));
+        EXPECT_EQ(p.previsti, Minuti(anni.Cella(i, 9)));
+        saldo += riepiloghi::ValoreNumerico(anni.Cella(i, 10));
+        EXPECT_EQ(p.saldo, saldo);
+    }
+    // The bank at the end of the chart is the multi-year total.
+    EXPECT_EQ(std::to_string(saldo), anni.Etichetta("lblDiff"));
 }
 
 } // namespace
