@@ -36,7 +36,7 @@ bool OraCompleta(const QString& testo) {
 
 Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Impostazioni"));
-    setWindowTitle(QStringLiteral("Ore previste e santo patrono"));
+    setWindowTitle(QStringLiteral("Impostazioni: ore previste e santo patrono"));
     setWindowIcon(IconaProgramma());
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);

@@ -1,50 +1,14 @@
 #include "views/GraficoOre.h"
 
 #include "core/Ore.h"
+#include "core/ScalaGrafico.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tempix {
-namespace {
-
-// A step of 1, 2 or 5 times a power of ten that splits `ampiezza` into about `parti` parts.
-double PassoTondo(double ampiezza, int parti) {
-    if (ampiezza <= 0)
-        return 1;
-    const double grezzo = ampiezza / parti;
-    const double potenza = std::pow(10.0, std::floor(std::log10(grezzo)));
-    for (const double m : {1.0, 2.0, 5.0})
-        if (grezzo <= m * potenza)
-            return m * potenza;
-    return 10 * potenza;
-}
-
-// A scale from `minimo` to `massimo` (hours) rounded out to whole steps.
-struct Scala {
-    double minimo = 0;
-    double massimo = 1;
-    double passo = 1;
-    Scala(double da, double a, int parti) {
-        if (a - da < 1e-9)
-            a = da + 1;
-        passo = PassoTondo(a - da, parti);
-        minimo = std::floor(da / passo) * passo;
-        massimo = std::ceil(a / passo) * passo;
-    }
-    double Y(double valore, const QRectF& area) const {
-        return area.bottom() - (valore - minimo) / (massimo - minimo) * area.height();
-    }
-};
-
-QString Ore(double ore) {
-    return QString::number(ore, 'f', std::abs(ore - std::round(ore)) < 1e-9 ? 0 : 1);
-}
-
-} // namespace
 
 GraficoOre::GraficoOre(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("grafico"));
@@ -108,67 +72,74 @@ void GraficoOre::paintEvent(QPaintEvent*) {
     if (punti_.empty())
         return;
 
-    double massimoOre = 0, saldoMin = 0, saldoMax = 0;
-    for (const auto& punto : punti_) {
-        massimoOre = std::max({massimoOre, punto.lavorati / 60.0, punto.previsti / 60.0});
-        saldoMin = std::min(saldoMin, punto.saldo / 60.0);
-        saldoMax = std::max(saldoMax, punto.saldo / 60.0);
-    }
-    const Scala ore(0, massimoOre, 4);
-    const Scala saldo(saldoMin, saldoMax, 4);
-    const int margineSinistro = fm.horizontalAdvance(Ore(ore.massimo)) + riga;
-    const int margineDestro =
-        std::max(fm.horizontalAdvance(Ore(saldo.minimo)), fm.horizontalAdvance(Ore(saldo.massimo))) + riga;
+    // The same geometry as the printed chart: ticks, bars and the balance line.
+    const grafico::ModelloGrafico m = grafico::CalcolaModelloGrafico(punti_);
+    auto larghezzaMassima = [&fm](const grafico::Scala& scala) {
+        int massimo = 0;
+        for (const long long t : scala.Tacche())
+            massimo =
+                std::max(massimo, fm.horizontalAdvance(QString::fromStdString(grafico::EtichettaTacca(t, scala))));
+        return massimo;
+    };
+    const int margineSinistro = larghezzaMassima(m.ore) + riga;
+    const int margineDestro = larghezzaMassima(m.saldo) + riga;
     const QRectF area(margineSinistro, yLegenda + 2 * riga, width() - margineSinistro - margineDestro,
                       height() - yLegenda - 4 * riga);
     if (area.width() < 10 || area.height() < 10)
         return;
+    auto X = [&area](double f) { return area.left() + f * area.width(); };
+    auto Y = [&area](double f) { return area.bottom() - f * area.height(); };
 
-    // Axes and ticks: hours at the left, the balance at the right.
-    p.setPen(QPen(pal.color(QPalette::Mid), 1));
-    for (double v = ore.minimo; v <= ore.massimo + 1e-9; v += ore.passo) {
-        const double y = ore.Y(v, area);
-        p.setPen(QPen(pal.color(QPalette::Midlight), 1, Qt::DotLine));
+    // Grid lines with the hours at the left and the balance at the right, on the same lines.
+    const auto tacche = m.ore.Tacche();
+    const auto taccheSaldo = m.saldo.Tacche();
+    for (std::size_t i = 0; i < tacche.size(); ++i) {
+        const double y = Y(m.ore.Frazione(tacche[i]));
+        p.setPen(QPen(pal.color(QPalette::Mid), 1, Qt::DotLine));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         p.setPen(testo);
         p.drawText(QRectF(0, y - riga / 2.0, margineSinistro - riga / 3.0, riga), Qt::AlignRight | Qt::AlignVCenter,
-                   Ore(v));
-    }
-    for (double v = saldo.minimo; v <= saldo.massimo + 1e-9; v += saldo.passo) {
-        const double y = saldo.Y(v, area);
-        p.setPen(saldoColore);
-        p.drawText(QRectF(area.right() + riga / 3.0, y - riga / 2.0, margineDestro, riga),
-                   Qt::AlignLeft | Qt::AlignVCenter, Ore(v));
+                   QString::fromStdString(grafico::EtichettaTacca(tacche[i], m.ore)));
+        if (i < taccheSaldo.size()) {
+            p.setPen(saldoColore);
+            p.drawText(QRectF(area.right() + riga / 3.0, y - riga / 2.0, margineDestro, riga),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::fromStdString(grafico::EtichettaTacca(taccheSaldo[i], m.saldo)));
+        }
     }
     p.setPen(QPen(testo, 1));
-    p.drawLine(area.bottomLeft(), area.bottomRight());
+    p.drawLine(QPointF(area.left(), Y(m.base)), QPointF(area.right(), Y(m.base)));
     p.drawLine(area.topLeft(), area.bottomLeft());
 
-    // The bars: worked filled, expected outlined, side by side in each slot.
-    const double slot = area.width() / static_cast<double>(punti_.size());
-    const double barra = std::max(2.0, slot * 0.32);
+    // The bars: worked filled, expected outlined; the labels that fit under them.
+    const double slot = area.width() / static_cast<double>(m.colonne.size());
+    int larghezzaEtichetta = 0;
+    for (const auto& c : m.colonne)
+        larghezzaEtichetta = std::max(larghezzaEtichetta, fm.horizontalAdvance(QString::fromStdString(c.etichetta)));
+    const auto conEtichetta = grafico::ColonneConEtichetta(m.colonne.size(), slot, larghezzaEtichetta + riga / 2.0);
     QPainterPath linea;
-    for (std::size_t i = 0; i < punti_.size(); ++i) {
-        const auto& punto = punti_[i];
-        const double centro = area.left() + slot * (static_cast<double>(i) + 0.5);
-        const double yLav = ore.Y(punto.lavorati / 60.0, area), yPrev = ore.Y(punto.previsti / 60.0, area);
-        p.fillRect(QRectF(centro - barra, yLav, barra, area.bottom() - yLav), lavorate);
+    for (std::size_t i = 0; i < m.colonne.size(); ++i) {
+        const grafico::Colonna& c = m.colonne[i];
+        const double larghezza = c.larghezza * area.width();
+        p.fillRect(QRectF(QPointF(X(c.lavoratiDa), Y(c.lavorati)), QPointF(X(c.lavoratiDa) + larghezza, Y(m.base))),
+                   lavorate);
         p.setPen(QPen(testo, 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(centro, yPrev, barra, area.bottom() - yPrev));
-        p.setPen(testo);
-        p.drawText(QRectF(centro - slot / 2, area.bottom() + 2, slot, riga), Qt::AlignHCenter | Qt::AlignTop,
-                   QString::fromStdString(punto.etichetta));
-        const QPointF punteggio(centro, saldo.Y(punto.saldo / 60.0, area));
+        p.drawRect(QRectF(QPointF(X(c.previstiDa), Y(c.previsti)), QPointF(X(c.previstiDa) + larghezza, Y(m.base))));
+        if (std::find(conEtichetta.begin(), conEtichetta.end(), i) != conEtichetta.end()) {
+            p.setPen(testo);
+            p.drawText(QRectF(X(c.centro) - slot, area.bottom() + 2, 2 * slot, riga), Qt::AlignHCenter | Qt::AlignTop,
+                       QString::fromStdString(c.etichetta));
+        }
+        const QPointF punto(X(c.centro), Y(c.saldo));
         if (i == 0)
-            linea.moveTo(punteggio);
+            linea.moveTo(punto);
         else
-            linea.lineTo(punteggio);
+            linea.lineTo(punto);
     }
     // The balance: its zero line dashed, then the line with a dot on each value.
-    const double zero = saldo.Y(0, area);
     p.setPen(QPen(saldoColore, 1, Qt::DashLine));
-    p.drawLine(QPointF(area.left(), zero), QPointF(area.right(), zero));
+    p.drawLine(QPointF(area.left(), Y(m.zeroSaldo)), QPointF(area.right(), Y(m.zeroSaldo)));
     p.setPen(QPen(saldoColore, 2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(linea);

@@ -128,7 +128,7 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     auto* inserimento = new QGroupBox(QStringLiteral("Inserimento e guida"), this);
     cmdInserisci_ = Pulsante(inserimento, "cmdInserisci", QStringLiteral("Inserisci nuovo orario"));
     cmdGuida_ = Pulsante(inserimento, "cmdGuida", QStringLiteral("Guida in linea"));
-    cmdImpostazioni_ = Pulsante(inserimento, "cmdImpostazioni", QStringLiteral("Ore previste e santo patrono…"));
+    cmdImpostazioni_ = Pulsante(inserimento, "cmdImpostazioni", QStringLiteral("Impostazioni…"));
     cmdInserisci_->setMinimumWidth(cmdInserisci_->sizeHint().width() + 24);
     auto* iLayout = new QVBoxLayout(inserimento);
     iLayout->addWidget(cmdInserisci_);
