@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace tempix::gridrules {
@@ -52,8 +53,21 @@ std::optional<double> LeadingNumber(QStringView text) {
             i = j;
         }
     }
+    // The number is plain ASCII: read it with from_chars from a byte copy, which knows no locale.
+    const QStringView number = text.mid(start, i - start);
+    char bytes[64];
+    if (number.size() <= static_cast<qsizetype>(sizeof bytes)) {
+        qsizetype from = number.startsWith(u'+') ? 1 : 0;
+        qsizetype length = 0;
+        for (qsizetype k = from; k < number.size(); ++k)
+            bytes[length++] = static_cast<char>(number[k].unicode());
+        double v = 0.0;
+        const auto result = std::from_chars(bytes, bytes + length, v);
+        if (result.ec == std::errc() && result.ptr == bytes + length)
+            return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    }
     bool ok = false;
-    const double v = text.mid(start, i - start).toDouble(&ok);
+    const double v = number.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;

@@ -132,7 +132,9 @@ ListGrid::ListGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 
 // Unhooked first: destroying the widget still sends it events (focus loss), and the hook's
 // actions need the whole grid.
-ListGrid::~ListGrid() { GridHook::DetachGrid(*this); }
+ListGrid::~ListGrid() {
+    GridHook::DetachGrid(*this);
+}
 
 // ---------------------------------------------------------------- settings
 
@@ -411,6 +413,7 @@ void ListGrid::AddColumn(const QString& Caption, float Width, int Alignment, int
             m_colOrder.push_back(slot);
     }
     m_firstColumnUsed = true;
+    ++m_structureChanges;
 
     ColumnRecord& c = m_cols[static_cast<size_t>(slot)];
     c.width = Width;
@@ -529,16 +532,21 @@ int ListGrid::AddItem(const QString& vstrItem, int vRow, bool vbRowChecked, bool
     if (vRow >= 0 && vRow < slot) {
         m_rowOrder.insert(m_rowOrder.begin() + vRow, slot);
         position = vRow;
-        // Positions at and after the insertion move down; keep the current row on its row.
+        // Positions at and after the insertion move down; keep the current and edited rows on their rows.
         if (m_row >= vRow)
             ++m_row;
         if (m_anchorRow >= vRow)
             ++m_anchorRow;
+        if (m_editRow >= vRow)
+            ++m_editRow;
     } else {
         m_rowOrder.push_back(slot);
     }
+    ++m_structureChanges;
 
     RowRecord& row = m_rows.emplace_back();
+    row.id = ++m_nextRowId;
+    const uint32_t id = row.id;
     row.height = m_defaultRowHeight;
     const int cols = Cols();
     row.cells.resize(static_cast<size_t>(cols));
@@ -579,7 +587,16 @@ int ListGrid::AddItem(const QString& vstrItem, int vRow, bool vbRowChecked, bool
 
     RefreshStep();
     emit RowCountChanged();
-    return position;
+    return PositionOfRow(id, position);
+}
+
+int ListGrid::PositionOfRow(uint32_t id, int hint) const {
+    if (hint >= 0 && hint <= m_lastRow && RowAt(hint).id == id)
+        return hint;
+    for (int p = 0; p <= m_lastRow; ++p)
+        if (RowAt(p).id == id)
+            return p;
+    return -1;
 }
 
 void ListGrid::RemoveRow(int vRow) {
@@ -591,6 +608,7 @@ void ListGrid::RemoveRow(int vRow) {
     position = std::min(position, m_lastRow);
     if (m_editRow >= 0)
         CommitEdit(false);
+    ++m_structureChanges;
     const int slot = m_rowOrder[size_t(position)];
     const bool wasSelected = (m_rows[size_t(slot)].flags & 4) != 0;
     ReleaseRowFormats(m_rows[size_t(slot)]);
@@ -620,24 +638,58 @@ void ListGrid::DeleteSelected() {
         RemoveRow(-1);
         return;
     }
-    const bool redraw = m_redraw;
-    m_redraw = false;
-    int position = 0;
-    while (position <= m_lastRow) {
-        if (RowAt(position).flags & 4)
-            RemoveRow(position);
-        else
-            ++position;
+    if (m_editRow >= 0)
+        CommitEdit(false);
+    // One pass over the store: kept rows move down over the removed ones, in creation order, and every
+    // slot learns its new number; a second pass renumbers the display order.
+    const int count = m_lastRow + 1;
+    std::vector<int> newSlot(static_cast<size_t>(count), -1);
+    int kept = 0;
+    for (int s = 0; s < count; ++s) {
+        RowRecord& row = m_rows[size_t(s)];
+        if (row.flags & 4) {
+            ReleaseRowFormats(row);
+            continue;
+        }
+        if (kept != s)
+            m_rows[size_t(kept)] = std::move(row);
+        newSlot[size_t(s)] = kept++;
     }
-    m_redraw = redraw;
-    if (m_lastRow >= 0)
-        SetCurrent(0, m_col < 0 ? 0 : m_col);
+    const bool removed = kept < count;
+    if (removed) {
+        ++m_structureChanges;
+        m_rows.resize(size_t(kept));
+        size_t out = 0;
+        for (int p = 0; p < count; ++p)
+            if (const int slot = newSlot[size_t(m_rowOrder[size_t(p)])]; slot >= 0)
+                m_rowOrder[out++] = slot;
+        m_rowOrder.resize(out);
+        m_lastRow = kept - 1;
+        m_anchorRow = m_lastRow >= 0 ? 0 : -1;
+        m_topRow = std::clamp(m_topRow, 0, std::max(0, m_lastRow));
+    }
+    // Row 0 becomes current; the state is whole before any handler runs.
+    const int oldRow = m_row;
+    const int oldCol = m_col;
+    if (m_lastRow >= 0) {
+        m_row = 0;
+        m_col = m_col < 0 ? 0 : m_col;
+    } else {
+        m_row = -1;
+    }
     RefreshStep();
+    if (removed) {
+        emit SelectionChanged();
+        emit RowCountChanged();
+    }
+    if (m_row != oldRow || m_col != oldCol)
+        emit RowColChanged();
 }
 
 void ListGrid::Clear() {
     CommitEdit(false);
     HideToolTip();
+    ++m_structureChanges;
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_rowOrder.clear();
@@ -1064,7 +1116,16 @@ void ListGrid::RowColSet(int lNewRow, int lNewCol) {
         changed = true;
     }
     m_anchorRow = lNewRow;
+    const uint32_t id = row.id;
     SetCurrent(lNewRow, lNewCol);
+    // A RowColChanged handler may have moved or removed the row.
+    lNewRow = PositionOfRow(id, lNewRow);
+    if (lNewRow < 0) {
+        if (changed)
+            emit SelectionChanged();
+        Repaint();
+        return;
+    }
     EnsureRowVisible(lNewRow);
     // Bring the column into view when it sits in the scrolled part.
     const auto pos = std::find(m_colOrder.begin(), m_colOrder.end(), lNewCol) - m_colOrder.begin();

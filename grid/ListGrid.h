@@ -69,6 +69,9 @@ struct RowRecord {
     int image = 0;
     int rowData = 0;
     uint16_t flags = 0; // 2 checked, 4 selected, 8 changed, 256 added, 512 locked
+    // Names the row for as long as it lives: positions and slots move when rows come and go, so an
+    // action interrupted by an event handler finds its row again by this number.
+    uint32_t id = 0;
     QString tag;
     std::vector<CellRecord> cells;
 };
@@ -197,6 +200,8 @@ public:
     void BindControl(int vCol, QWidget* Ctrl, int MoveControl = 15);
 
     // ---- rows -----------------------------------------------------------
+    // Returns the new row's display position after RowCountChanged was raised (-1 when a handler of
+    // that event removed it again).
     int AddItem(const QString& vstrItem = QString(), int vRow = -1, bool vbRowChecked = false, bool vbMarkAsNew = false,
                 bool vbRowLocked = false);
     int Rows() const { return m_lastRow + 1; }
@@ -208,6 +213,7 @@ public:
     void Clear();
     void RemoveRow(int vRow = -1);
     void RemoveItem(int vRow = -1) { RemoveRow(vRow); }
+    // Removes every selected row in one pass; SelectionChanged and RowCountChanged are raised once.
     void DeleteSelected();
     void RowColSet(int lNewRow = -1, int lNewCol = -1);
     void ForceCellEdit(int lNewRow = -1, int lNewCol = -1, bool bBlankCell = false);
@@ -475,6 +481,9 @@ private:
     const RowRecord& RowAt(int position) const {
         return m_rows[static_cast<size_t>(m_rowOrder[static_cast<size_t>(position)])];
     }
+    // Display position of the row named `id`, or -1 when it is gone; `hint` is where it was last seen.
+    int PositionOfRow(uint32_t id, int hint) const;
+    uint32_t RowIdAt(int position) const { return RowAt(position).id; }
     CellRecord* CellAt(int vRow, int vCol);
     const CellRecord* CellAt(int vRow, int vCol) const;
     int FindOrAddFormat(uint32_t back, uint32_t fore, const QString& fontName);
@@ -508,7 +517,12 @@ private:
     void PlaceEditor();
     bool DeleteKey();
     bool InsertKey();
-    void ToggleRowCheck(int position);
+    // Toggles the row's check box and raises RowCheckChanged; false when a handler removed the row.
+    bool ToggleRowCheck(int position);
+    // What a left-button press does on the header and on check boxes; a double click repeats them.
+    bool InHeader(const QPoint& at) const;
+    void PressHeader(const QPoint& at);
+    bool PressCheckBox(int row, int col, const QPoint& at); // false when a handler removed the row
     int HitRow(int y) const;
     int HitColPosition(int x) const;
     int ResizeEdgeAt(int x, int y) const;
@@ -526,6 +540,10 @@ private:
     bool m_firstColumnUsed = false;
     std::vector<RowRecord> m_rows;
     std::vector<int> m_rowOrder;
+    uint32_t m_nextRowId = 0;
+    // Counts the changes that move rows between slots or positions (add, remove, clear, sort, new column):
+    // work that raised an event compares it to see whether its slots still hold.
+    quint64 m_structureChanges = 0;
     int m_allocatedRows = 0; // highest reserved slot index
     int m_lastRow = -1;
     std::vector<CellFormatRecord> m_formats;
@@ -566,6 +584,7 @@ private:
 
     QLineEdit* m_editor = nullptr;
     int m_editRow = -1;
+    uint32_t m_editRowId = 0;
     int m_editCol = -1;
     QLabel* m_toolTip = nullptr;
 };
