@@ -115,6 +115,62 @@ uint32_t AddToChannels(uint32_t color, int delta) {
     return Rgb(add(0), add(8), add(16));
 }
 
+double RelativeLuminance(const QColor& c) {
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+    const auto channel = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
+}
+
+QColor WithContrast(const QColor& background, const QColor& text, double ratio) {
+    if (ContrastRatio(background, text) >= ratio)
+        return background;
+    // Mixing towards black (or white) lowers (or raises) the luminance steadily, so the least change
+    // that is enough can be searched for; one of the two always gives more than 4.5 with any text.
+    const QColor extreme =
+        ContrastRatio(Qt::black, text) >= ContrastRatio(Qt::white, text) ? QColor(Qt::black) : QColor(Qt::white);
+    double low = 0.0, high = 1.0;
+    for (int i = 0; i < 24; ++i) {
+        const double middle = (low + high) / 2;
+        if (ContrastRatio(Mix(background, extreme, middle), text) >= ratio)
+            high = middle;
+        else
+            low = middle;
+    }
+    QColor result = Mix(background, extreme, high);
+    // Whole channel values can land a hair short: step on until they do not.
+    for (double t = high; ContrastRatio(result, text) < ratio && t < 1.0;) {
+        t = std::min(1.0, t + 1.0 / 255);
+        result = Mix(background, extreme, t);
+    }
+    return result;
+}
+
+double GradientReach(const QColor& from, const QColor& to, const QColor& text, double ratio) {
+    // The luminance along a gradient need not be monotonic, so every step is checked from the start.
+    constexpr int kSteps = 64;
+    double reach = -1.0;
+    for (int k = 0; k <= kSteps; ++k) {
+        const double t = static_cast<double>(k) / kSteps;
+        if (ContrastRatio(Mix(from, to, t), text) < ratio)
+            break;
+        reach = t;
+    }
+    return std::max(reach, 0.0);
+}
+
 std::optional<ThemePalette> Palette(int themeColor) {
     static constexpr std::array<ThemePalette, 5> palettes{{
         {Rgb(203, 225, 252), Rgb(125, 165, 224), 0x8000000C, 0xC56A31, 0xFFFFFF, 0x96FFFE},

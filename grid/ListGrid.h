@@ -39,7 +39,11 @@ class GridImageList;
 struct ColumnRecord {
     QPointer<QWidget> boundControl;
     float width = 0.0f;
-    int widthPx = 0;
+    int widthPx = 0;        // the laid-out width: basePx, or the fit when wider, plus extraPx
+    int basePx = 0;         // `width` in pixels, as it was when set
+    int fitPx = 0;          // what the heading and the cells need at the current font (AutoFitColumns)
+    int extraPx = 0;        // the spare width the stretch column takes
+    bool userSized = false; // resized with the mouse: its own width wins over the fit
     int left = 0;
     int alignment = 4;
     int imageAlignment = 4;
@@ -99,7 +103,7 @@ struct GridSettings {
     bool CenterRowImage = true;
     int ScrollBars = 2;
     int MinVerticalOffset = 2;
-    uint32_t BackColorEvenRows = 0xEDEBE0;
+    uint32_t BackColorEvenRows = 0x80000019; // the palette's alternate base (gridrules::kAlternateBase)
     bool BackColorEvenRowsEnabled = true;
     uint32_t GridColor = 0xC0C0C0;
     uint32_t CellProgressBarColor = 0x8080FF;
@@ -171,6 +175,7 @@ public:
                    const QString& Format = QString(), const QString& InputFilter = QString(), int ImageAlignment = 4,
                    bool WordWrap = false, int Index = 0, bool bVisible = true, bool bLocked = false);
     int Cols() const { return static_cast<int>(m_cols.size()); }
+    bool HasColumns() const { return m_firstColumnUsed; } // Cols() is 1 before the first AddColumn too
     int ColAlignment(int Index) const;
     void SetColAlignment(int Index, int value);
     int ColImageAlignment(int Index) const;
@@ -198,6 +203,19 @@ public:
     void SetColOrder(const std::vector<int>& order); // ignored unless a permutation of the columns
     int VisibleWidth() const;
     void BindControl(int vCol, QWidget* Ctrl, int MoveControl = 15);
+    // With AutoFitColumns on, every visible column is at least as wide as its heading and its widest
+    // cell need at the grid's font, and never narrower than the width it was given; the fit follows new
+    // rows, changed texts, headings and the font. A column the user resized keeps the user's width.
+    bool AutoFitColumns() const { return m_autoFit; }
+    void SetAutoFitColumns(bool value);
+    // Pixels the column needs for its heading and every cell at the current font.
+    int ColFitWidth(int Index) const;
+    // The column (a column number) that takes the width the others leave when the grid is wider than
+    // its columns; -1 (the default) for none.
+    int StretchColumn() const { return m_stretchCol; }
+    void SetStretchColumn(int Index);
+    // The width the column is laid out with, in pixels: the fit and the spare width included.
+    int ColPixelWidth(int Index) const;
 
     // ---- rows -----------------------------------------------------------
     // Returns the new row's display position after RowCountChanged was raised (-1 when a handler of
@@ -383,7 +401,12 @@ public:
     int PrimarySortColumn() const { return m_sortPrimary; }
     int SecondarySortColumn() const { return m_sortSecondary; }
 
-    // ---- pieces the sort, hook and tests reach -----------------------------
+    // ---- pieces the sort, hook, accessibility and tests reach -----------------
+    // A number that names a row for as long as it lives, whatever sorts, additions and removals do to its
+    // position (0 for a position outside the rows), and the row's display position again (-1 when it is
+    // gone; `hint` is where it was last seen, checked first).
+    uint32_t RowIdAt(int position) const { return position >= 0 && position <= m_lastRow ? RowAt(position).id : 0; }
+    int PositionOfRow(uint32_t id, int hint) const;
     // Display position -> storage slot.
     const std::vector<int>& RowOrder() const { return m_rowOrder; }
     // Row slots the growth policy has reserved (the last slot index + 1).
@@ -394,8 +417,9 @@ public:
     int HeaderHeight() const { return m_headerHeight; }
     int CaptionHeight() const { return m_captionHeight; }
     int RowPixelHeight(int position) const;
-    // Pixel rectangle of a cell in viewport coordinates (empty when not shown).
+    // Pixel rectangle of a cell, and of a column's heading, in viewport coordinates (empty when not shown).
     QRect CellRect(int row, int col) const;
+    QRect HeadingRect(int col) const;
     bool IsEditing() const;
     QLineEdit* Editor() const { return m_editor; }
     // Closes the in-place editor; with store, raises AfterEdit and keeps the
@@ -481,9 +505,6 @@ private:
     const RowRecord& RowAt(int position) const {
         return m_rows[static_cast<size_t>(m_rowOrder[static_cast<size_t>(position)])];
     }
-    // Display position of the row named `id`, or -1 when it is gone; `hint` is where it was last seen.
-    int PositionOfRow(uint32_t id, int hint) const;
-    uint32_t RowIdAt(int position) const { return RowAt(position).id; }
     CellRecord* CellAt(int vRow, int vCol);
     const CellRecord* CellAt(int vRow, int vCol) const;
     int FindOrAddFormat(uint32_t back, uint32_t fore, const QString& fontName);
@@ -494,6 +515,12 @@ private:
     int ToPixels(float value, bool horizontal) const;
     float FromPixels(int pixels, bool horizontal) const;
     void UpdateLayout();
+    // Sets every column's laid-out width from its own width, its fit and the spare width.
+    void ApplyColumnWidths();
+    int HeadingFitWidth(const ColumnRecord& c) const;
+    int CellFitWidth(const RowRecord& row, int col, const QFontMetrics& gridMetrics) const;
+    // Widens the fits for one row's cells (all columns, or only `col`); true when one grew.
+    bool GrowFit(const RowRecord& row, int col = -1);
     void UpdateScrollBars();
     void RefreshStep();
     void Repaint();
@@ -504,8 +531,21 @@ private:
     int DataTop() const;
     QFont SmallHeaderFont() const;
     QFont CellFont(const CellRecord& cell) const;
-    void PaintHeaderCell(QPainter& p, const QRect& r, int state, const QString& text, int alignment);
-    void PaintRow(QPainter& p, int position, int y, int gridRight, const std::vector<int>& shown);
+    // rightReserve: pixels at the right end kept free of text (a sort triangle's place).
+    void PaintHeaderCell(QPainter& p, const QRect& r, int state, const QString& text, int alignment,
+                         int rightReserve = 0);
+    // The colours of a highlighted row: its background runs from `start` to `end` (the same colour
+    // without a gradient) and its text is `text`, readable on both.
+    struct SelectionLook {
+        QColor start;
+        QColor end;
+        QColor text;
+    };
+    // Painted contrast a little above the 4.5:1 of WCAG AA, so whole-number channels stay above it.
+    static constexpr double kMinimumContrast = 4.6;
+    SelectionLook HighlightColours() const;
+    void PaintRow(QPainter& p, int position, int y, int gridRight, const std::vector<int>& shown,
+                  const SelectionLook& look);
     QString Elided(const QFontMetrics& fm, const QString& text, int width) const;
     void EnsureRowVisible(int position);
     void SetCurrent(int row, int col);
@@ -565,6 +605,10 @@ private:
     bool m_anyRowImage = false; // some row has had a row image: column 0 text is indented for all
     int m_sortPrimary = -1;
     int m_sortSecondary = -1;
+    bool m_accessibleRowsPending = false; // rows changed while redraw was off: screen readers hear it after
+    bool m_autoFit = false;
+    bool m_fitDirty = true; // every fit must be measured again (rows removed, headings or font changed)
+    int m_stretchCol = -1;
 
     int m_defaultRowHeight = 0;
     int m_checkBoxSize = 0;

@@ -1,4 +1,5 @@
 // Keyboard, mouse, wheel, focus, tooltip and in-place editing of ListGrid.
+#include "grid/GridAccessible.h"
 #include "grid/GridRules.h"
 #include "grid/GridSort.h"
 #include "grid/ListGrid.h"
@@ -362,8 +363,9 @@ void ListGrid::mouseMoveEvent(QMouseEvent* event) {
 
     if (m_resizeCol >= 0) {
         ColumnRecord& c = m_cols[size_t(m_resizeCol)];
-        c.widthPx = std::max(4, m_resizeStartWidth + at.x() - m_resizeStartX);
+        c.widthPx = c.basePx = std::max(4, m_resizeStartWidth + at.x() - m_resizeStartX);
         c.width = FromPixels(c.widthPx, true);
+        c.userSized = true;
         UpdateLayout();
         UpdateScrollBars();
         viewport()->update();
@@ -475,6 +477,8 @@ void ListGrid::wheelEvent(QWheelEvent* event) {
 void ListGrid::focusInEvent(QFocusEvent* event) {
     // The focus is noted through the message hook (GridHook), after this.
     QAbstractScrollArea::focusInEvent(event);
+    // A screen reader entering the grid reads its current cell.
+    GridAccessible::CurrentChanged(*this);
 }
 
 void ListGrid::focusOutEvent(QFocusEvent* event) {
@@ -503,6 +507,7 @@ void ListGrid::changeEvent(QEvent* event) {
         RefreshStep();
         break;
     case QEvent::FontChange:
+        m_fitDirty = true;
         RefreshStep();
         break;
     default:
@@ -511,6 +516,12 @@ void ListGrid::changeEvent(QEvent* event) {
 }
 
 bool ListGrid::viewportEvent(QEvent* event) {
+    // A scroll bar that comes or goes changes the room the stretch column fills: lay out again before
+    // the next paint (not here, where showing a bar would resize the viewport again inside this call).
+    if (event->type() == QEvent::Resize && m_stretchCol >= 0) {
+        m_layoutPending = true;
+        m_scrollPending = true;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -537,7 +548,7 @@ void ListGrid::ShowToolTip(int row, int col, const QPoint& at) {
     Q_UNUSED(at);
     QPalette pal = m_toolTip->palette();
     pal.setColor(QPalette::Window, ToColor(0x80000018));
-    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::WindowText, ToColor(0x80000017));
     m_toolTip->setPalette(pal);
     m_toolTip->setFont(CellFont(cell));
     m_toolTip->setText(text);

@@ -852,19 +852,23 @@ void TestListGridInput::mouseEnterLeaveAndToolTip() {
 }
 
 void TestListGridInput::themeChangeReappliesPalette() {
+    // A named theme puts its palette back after a theme change.
     ListGrid g;
+    g.SetThemeColor(0);
     g.SetBackColorSel(0x123456);
     QSignalSpy theme(&g, &ListGrid::ThemeChanged);
     QEvent change(QEvent::ThemeChange);
     QCoreApplication::sendEvent(&g, &change);
     QCOMPARE(theme.count(), 1);
     QCOMPARE(g.BackColorSel(), 0xC56A31u);
-    // Theme 5 keeps the host's colours through a theme change.
-    g.SetThemeColor(5);
-    g.SetBackColorSel(0x123456);
-    QCoreApplication::sendEvent(&g, &change);
-    QCOMPARE(theme.count(), 2);
-    QCOMPARE(g.BackColorSel(), 0x123456u);
+    // Theme 5, and 6 (the system's, whose colours the widget palette gives), keep the host's colours.
+    for (const int keeping : {5, 6}) {
+        g.SetThemeColor(keeping);
+        g.SetBackColorSel(0x123456);
+        QCoreApplication::sendEvent(&g, &change);
+        QCOMPARE(g.BackColorSel(), 0x123456u);
+    }
+    QCOMPARE(theme.count(), 3);
 }
 
 QTEST_MAIN(TestListGridInput)

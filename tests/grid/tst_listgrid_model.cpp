@@ -633,7 +633,16 @@ void TestListGridModel::propertiesLoadNormalises() {
 
 void TestListGridModel::themeZeroGivesProgramLook() {
     ListGrid g;
+    // Following the system keeps the system colours, which the widget palette resolves.
     QCOMPARE(g.ThemeColor(), 6);
+    QCOMPARE(g.BackColorSel(), 0x8000000Du);
+    QCOMPARE(g.ForeColorSel(), 0x8000000Eu);
+    QCOMPARE(g.BackColor(), 0x80000005u);
+    QCOMPARE(g.ForeColor(), 0x80000008u);
+    QCOMPARE(g.BackColorEvenRows(), tempix::gridrules::kAlternateBase);
+    QCOMPARE(g.ToColor(g.BackColorSel()), g.palette().color(QPalette::Highlight));
+    QCOMPARE(g.ToColor(g.BackColorEvenRows()), g.palette().color(QPalette::AlternateBase));
+    g.SetThemeColor(0);
     QCOMPARE(g.GridColor(), 0xF9BE96u);
     QCOMPARE(g.BackColorSel(), 0xC56A31u);
     QCOMPARE(g.ForeColorSel(), 0xFFFFFFu);
