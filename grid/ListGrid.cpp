@@ -513,6 +513,14 @@ int ListGrid::ColPixelWidth(int Index) const {
     return ValidCol(Index, Cols()) ? m_cols[size_t(Index)].widthPx : 0;
 }
 
+int ListGrid::NaturalWidth() const {
+    int w = 0;
+    for (const ColumnRecord& c : m_cols)
+        if (c.visible)
+            w += c.widthPx - c.extraPx;
+    return w;
+}
+
 int ListGrid::HeadingFitWidth(const ColumnRecord& c) const {
     const QFontMetrics fm(m_p.ColumnHeaderSmall ? SmallHeaderFont() : font());
     // The heading is drawn 4 pixels in from both edges of its cell; a sorted column's triangle sits in the

@@ -216,6 +216,9 @@ public:
     void SetStretchColumn(int Index);
     // The width the column is laid out with, in pixels: the fit and the spare width included.
     int ColPixelWidth(int Index) const;
+    // The visible columns' widths without the spare width the stretch column takes: what the grid needs
+    // to show every column whole (VisibleWidth includes the spare width).
+    int NaturalWidth() const;
 
     // ---- rows -----------------------------------------------------------
     // Returns the new row's display position after RowCountChanged was raised (-1 when a handler of

@@ -132,6 +132,8 @@ void TestListGridColumns::stretchColumnTakesTheSpareWidth() {
     QVERIFY(!g->SBVisible(0));
     // The window grows: so does the column; the others keep their widths.
     const int others = Total(*g) - g->ColPixelWidth(3);
+    QCOMPARE(g->NaturalWidth(), others + std::max(fit, 3000 * g->logicalDpiX() / 1440));
+    QCOMPARE(g->VisibleWidth(), Total(*g));
     g->resize(1100, 200);
     g->viewport()->grab();
     QCOMPARE(Total(*g), g->viewport()->width());
