@@ -177,7 +177,8 @@ long StatusKiB(const char* field) {
 }
 
 // Peak resident memory, in KiB, that writing the document adds in a child process whose peak mark is reset
-// first, so neither the parent's earlier runs nor the other writer count.
+// first, so neither the parent's earlier runs nor the other writer count. The child writes a one-page
+// document before the mark is reset, so the figure is what the pages cost, not the program's code.
 long PeakGrowthKiB(void (*write)(const std::string&, int), const std::string& path, int pages) {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -186,6 +187,9 @@ long PeakGrowthKiB(void (*write)(const std::string&, int), const std::string& pa
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        // A one-page document first: the code and the C++ runtime pages it brings in are not what the
+        // document costs, and every later document finds them in place.
+        write(path, 1);
         malloc_trim(0); // memory the parent freed must not be reused unseen
         if (std::FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
             std::fputs("5", clear); // resets the peak to the current size
@@ -243,9 +247,12 @@ int main(int argc, char** argv) {
                     kPages, ours->second * 1e3, haru->second * 1e3, ours->second / haru->second);
     }
     std::printf("%s", memory.c_str());
-    std::printf("Document sizes for %d pages: ours %ju bytes, libharu %ju bytes\n", kPages,
-                static_cast<std::uintmax_t>(std::filesystem::file_size(folder + "/tempix.pdf")),
-                static_cast<std::uintmax_t>(std::filesystem::file_size(folder + "/haru.pdf")));
+    std::error_code ignored;
+    const auto size = [&](const char* name) {
+        return static_cast<std::intmax_t>(std::filesystem::file_size(folder + name, ignored));
+    };
+    std::printf("Document sizes for %d pages: ours %jd bytes, libharu %jd bytes\n", kPages, size("/tempix.pdf"),
+                size("/haru.pdf"));
     std::filesystem::remove_all(folder);
     benchmark::Shutdown();
     return 0;

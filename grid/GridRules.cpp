@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace tempix::gridrules {
@@ -52,8 +53,21 @@ std::optional<double> LeadingNumber(QStringView text) {
             i = j;
         }
     }
+    // The number is plain ASCII: read it with from_chars from a byte copy, which knows no locale.
+    const QStringView number = text.mid(start, i - start);
+    char bytes[64];
+    if (number.size() <= static_cast<qsizetype>(sizeof bytes)) {
+        qsizetype from = number.startsWith(u'+') ? 1 : 0;
+        qsizetype length = 0;
+        for (qsizetype k = from; k < number.size(); ++k)
+            bytes[length++] = static_cast<char>(number[k].unicode());
+        double v = 0.0;
+        const auto result = std::from_chars(bytes, bytes + length, v);
+        if (result.ec == std::errc() && result.ptr == bytes + length)
+            return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    }
     bool ok = false;
-    const double v = text.mid(start, i - start).toDouble(&ok);
+    const double v = number.toDouble(&ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -99,6 +113,62 @@ uint32_t AlphaBlend(uint32_t sel, uint32_t back) {
 uint32_t AddToChannels(uint32_t color, int delta) {
     auto add = [&](int shift) { return std::clamp(Channel(color, shift) + delta, 0, 255); };
     return Rgb(add(0), add(8), add(16));
+}
+
+double RelativeLuminance(const QColor& c) {
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+    const auto channel = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
+}
+
+QColor WithContrast(const QColor& background, const QColor& text, double ratio) {
+    if (ContrastRatio(background, text) >= ratio)
+        return background;
+    // Mixing towards black (or white) lowers (or raises) the luminance steadily, so the least change
+    // that is enough can be searched for; one of the two always gives more than 4.5 with any text.
+    const QColor extreme =
+        ContrastRatio(Qt::black, text) >= ContrastRatio(Qt::white, text) ? QColor(Qt::black) : QColor(Qt::white);
+    double low = 0.0, high = 1.0;
+    for (int i = 0; i < 24; ++i) {
+        const double middle = (low + high) / 2;
+        if (ContrastRatio(Mix(background, extreme, middle), text) >= ratio)
+            high = middle;
+        else
+            low = middle;
+    }
+    QColor result = Mix(background, extreme, high);
+    // Whole channel values can land a hair short: step on until they do not.
+    for (double t = high; ContrastRatio(result, text) < ratio && t < 1.0;) {
+        t = std::min(1.0, t + 1.0 / 255);
+        result = Mix(background, extreme, t);
+    }
+    return result;
+}
+
+double GradientReach(const QColor& from, const QColor& to, const QColor& text, double ratio) {
+    // The luminance along a gradient need not be monotonic, so every step is checked from the start.
+    constexpr int kSteps = 64;
+    double reach = -1.0;
+    for (int k = 0; k <= kSteps; ++k) {
+        const double t = static_cast<double>(k) / kSteps;
+        if (ContrastRatio(Mix(from, to, t), text) < ratio)
+            break;
+        reach = t;
+    }
+    return std::max(reach, 0.0);
 }
 
 std::optional<ThemePalette> Palette(int themeColor) {

@@ -1,6 +1,7 @@
 #pragma once
 // Plain rules of the grid that need no widget: text readings, the editor's
 // input filter, the word-wrap row height and the colour arithmetic of themes.
+#include <QColor>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -38,6 +39,23 @@ constexpr bool IsSystemColor(uint32_t c) {
 uint32_t AlphaBlend(uint32_t sel, uint32_t back);
 // Each channel plus delta, kept within 0..255.
 uint32_t AddToChannels(uint32_t color, int delta);
+
+// A colour reference this grid adds to the system colours: the palette's alternate row background.
+// Windows leaves system colour 25 unused, so no stored value can mean anything else.
+constexpr uint32_t kAlternateBase = 0x80000019;
+
+// WCAG 2 relative luminance of a colour (0 black .. 1 white) and the contrast ratio of two colours
+// (1 .. 21; 4.5 is the AA level for body text).
+double RelativeLuminance(const QColor& c);
+double ContrastRatio(const QColor& a, const QColor& b);
+// `a` moved by t (0..1) towards `b`, channel by channel, as a linear gradient paints it.
+QColor Mix(const QColor& a, const QColor& b, double t);
+// The background made darker or lighter (towards whichever of black and white the text stands out on)
+// just enough for the text to read on it with at least `ratio`; unchanged when it already does.
+QColor WithContrast(const QColor& background, const QColor& text, double ratio);
+// How far (0..1) a gradient from `from` towards `to` may run while the text keeps at least `ratio` on
+// every colour of it; 0 when not even `from` gives it.
+double GradientReach(const QColor& from, const QColor& to, const QColor& text, double ratio);
 
 struct ThemePalette {
     uint32_t from; // as 0x00BBGGRR

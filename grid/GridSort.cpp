@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <algorithm>
-#include <string>
 
 namespace tempix {
 
@@ -63,29 +62,49 @@ std::optional<qint64> DateDayNumber(QStringView text) {
 
 namespace {
 
-// Keys are read once per row before sorting; the comparisons then only look at these tables.
-template <typename Key> std::vector<Key> ReadKeys(const std::vector<int>& order, int lo, int hi, auto&& read) {
-    int maxSlot = 0;
-    for (int p = lo; p <= hi; ++p)
-        maxSlot = std::max(maxSlot, order[static_cast<size_t>(p)]);
-    std::vector<Key> keys(static_cast<size_t>(maxSlot) + 1);
+// Each row's key is read once into the item sorted with it; the comparisons then only look at the items.
+template <typename Key> struct Item {
+    Key key;
+    int slot;
+};
+
+// Sorts order[lo..hi] by the key `read` gives for a slot, ascending or descending by `less`.
+template <typename Key, typename Read, typename Less>
+void SortByKeys(std::vector<int>& order, int lo, int hi, bool ascending, Read&& read, Less&& less) {
+    std::vector<Item<Key>> items;
+    items.reserve(static_cast<size_t>(hi - lo + 1));
     for (int p = lo; p <= hi; ++p) {
         const int slot = order[static_cast<size_t>(p)];
-        keys[static_cast<size_t>(slot)] = read(slot);
+        items.push_back(Item<Key>{read(slot), slot});
     }
-    return keys;
+    if (ascending)
+        StableSortItems(items, [&](const Item<Key>& a, const Item<Key>& b) { return less(a.key, b.key); });
+    else
+        StableSortItems(items, [&](const Item<Key>& a, const Item<Key>& b) { return less(b.key, a.key); });
+    for (int p = lo; p <= hi; ++p)
+        order[static_cast<size_t>(p)] = items[static_cast<size_t>(p - lo)].slot;
 }
 
-template <typename Key, typename Less>
-void SortByKeys(std::vector<int>& order, int lo, int hi, bool ascending, const std::vector<Key>& keys, Less less) {
-    if (ascending)
-        QuickSortOrder(order, lo, hi, [&](int slot, int pivot) {
-            return less(keys[static_cast<size_t>(slot)], keys[static_cast<size_t>(pivot)]);
-        });
-    else
-        QuickSortOrder(order, lo, hi, [&](int slot, int pivot) {
-            return less(keys[static_cast<size_t>(pivot)], keys[static_cast<size_t>(slot)]);
-        });
+// A text key: its first four UTF-16 code units packed high to low decide most comparisons with one
+// integer compare; only texts that share them are compared in full.
+struct TextKey {
+    quint64 prefix = 0;
+    const QString* text = nullptr;
+};
+
+TextKey MakeTextKey(const QString& text) {
+    TextKey key{0, &text};
+    const qsizetype n = std::min<qsizetype>(text.size(), 4);
+    for (qsizetype i = 0; i < 4; ++i)
+        key.prefix = (key.prefix << 16) | (i < n ? text[i].unicode() : 0u);
+    return key;
+}
+
+bool TextLess(const TextKey& a, const TextKey& b) {
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    // QString compares UTF-16 code units: character codes, case-sensitive, no locale.
+    return QString::compare(*a.text, *b.text, Qt::CaseSensitive) < 0;
 }
 
 struct DateKey {
@@ -94,72 +113,88 @@ struct DateKey {
     const QString* text = nullptr;
 };
 
-void SortRange(std::vector<int>& order, int lo, int hi, const SortColumn& column) {
+bool SortRange(std::vector<int>& order, int lo, int hi, const SortColumn& column) {
     if (hi <= lo)
-        return;
+        return true;
     switch (column.key) {
-    case SortKey::Number: {
-        const auto keys = ReadKeys<double>(
-            order, lo, hi, [&](int slot) { return gridrules::LeadingNumber(column.text(slot)).value_or(0.0); });
-        SortByKeys(order, lo, hi, column.ascending, keys, [](double a, double b) { return a < b; });
-        break;
-    }
-    case SortKey::Date: {
+    case SortKey::Number:
+        SortByKeys<double>(
+            order, lo, hi, column.ascending,
+            [&](int slot) { return gridrules::LeadingNumber(column.text(slot)).value_or(0.0); },
+            [](double a, double b) { return a < b; });
+        return true;
+    case SortKey::Date:
         // A date comparison needs two dates. Texts that are not dates (empty cells included) are
         // placed after every real date in ascending order, and ordered among themselves by their
         // characters, so the order stays consistent whatever the column holds.
-        const auto keys = ReadKeys<DateKey>(order, lo, hi, [&](int slot) {
-            const QString& text = column.text(slot);
-            const auto day = DateDayNumber(text);
-            return DateKey{day.has_value(), day.value_or(0), &text};
+        SortByKeys<DateKey>(
+            order, lo, hi, column.ascending,
+            [&](int slot) {
+                const QString& text = column.text(slot);
+                const auto day = DateDayNumber(text);
+                return DateKey{day.has_value(), day.value_or(0), &text};
+            },
+            [](const DateKey& a, const DateKey& b) {
+                if (a.isDate != b.isDate)
+                    return a.isDate;
+                if (a.isDate)
+                    return a.day < b.day;
+                return QString::compare(*a.text, *b.text, Qt::CaseSensitive) < 0;
+            });
+        return true;
+    case SortKey::Check:
+        SortByKeys<char>(
+            order, lo, hi, column.ascending, [&](int slot) { return column.checked(slot) ? char{1} : char{0}; },
+            [](char a, char b) { return a < b; });
+        return true;
+    case SortKey::Custom: {
+        // The handler is asked once per comparison. If it changes the rows, the slots no longer name
+        // them: stop asking and leave the order as it was.
+        bool changed = false;
+        std::vector<int> custom(order.begin() + lo, order.begin() + hi + 1);
+        StableSortItems(custom, [&](int a, int b) {
+            if (changed)
+                return false;
+            const std::optional<bool> swap = column.swap(column.ascending, a, b);
+            changed = !swap.has_value();
+            return swap.value_or(false);
         });
-        SortByKeys(order, lo, hi, column.ascending, keys, [](const DateKey& a, const DateKey& b) {
-            if (a.isDate != b.isDate)
-                return a.isDate;
-            if (a.isDate)
-                return a.day < b.day;
-            return QString::compare(*a.text, *b.text, Qt::CaseSensitive) < 0;
-        });
-        break;
+        if (changed)
+            return false;
+        std::copy(custom.begin(), custom.end(), order.begin() + lo);
+        return true;
     }
-    case SortKey::Check: {
-        const auto keys = ReadKeys<char>(order, lo, hi, [&](int slot) { return column.checked(slot) ? 1 : 0; });
-        SortByKeys(order, lo, hi, column.ascending, keys, [](char a, char b) { return a < b; });
-        break;
+    case SortKey::Text:
+        SortByKeys<TextKey>(
+            order, lo, hi, column.ascending, [&](int slot) { return MakeTextKey(column.text(slot)); }, TextLess);
+        return true;
     }
-    case SortKey::Custom:
-        QuickSortOrder(order, lo, hi, [&](int slot, int pivot) {
-            return column.swap(column.ascending, column.text(slot), column.text(pivot));
-        });
-        break;
-    case SortKey::Text: {
-        const auto keys = ReadKeys<const QString*>(order, lo, hi, [&](int slot) { return &column.text(slot); });
-        // QString compares UTF-16 code units: character codes, case-sensitive, no locale.
-        SortByKeys(order, lo, hi, column.ascending, keys,
-                   [](const QString* a, const QString* b) { return QString::compare(*a, *b, Qt::CaseSensitive) < 0; });
-        break;
-    }
-    }
+    return true;
 }
 
 } // namespace
 
-void SortRowOrder(std::vector<int>& order, int count, const SortColumn& primary, const SortColumn* secondary) {
+bool SortRowOrder(std::vector<int>& order, int count, const SortColumn& primary, const SortColumn* secondary) {
     if (count < 2)
-        return;
-    SortRange(order, 0, count - 1, primary);
-    if (!secondary)
-        return;
-    int start = 0;
-    while (start < count) {
-        const QString& first = primary.text(order[static_cast<size_t>(start)]);
-        int end = start;
-        while (end + 1 < count && primary.text(order[static_cast<size_t>(end + 1)]) == first)
-            ++end;
-        if (end > start)
-            SortRange(order, start, end, *secondary);
-        start = end + 1;
+        return true;
+    // Worked on a copy, so that an abandoned sort leaves the display order untouched.
+    std::vector<int> sorted(order.begin(), order.begin() + count);
+    if (!SortRange(sorted, 0, count - 1, primary))
+        return false;
+    if (secondary) {
+        int start = 0;
+        while (start < count) {
+            const QString& first = primary.text(sorted[static_cast<size_t>(start)]);
+            int end = start;
+            while (end + 1 < count && primary.text(sorted[static_cast<size_t>(end + 1)]) == first)
+                ++end;
+            if (end > start && !SortRange(sorted, start, end, *secondary))
+                return false;
+            start = end + 1;
+        }
     }
+    std::copy(sorted.begin(), sorted.end(), order.begin());
+    return true;
 }
 
 } // namespace tempix

@@ -1,11 +1,12 @@
 #pragma once
-// Row sorting of the grid: the quicksort over the display order, the sort keys
-// of each column type and the choice of the remembered sort columns.
+// Row sorting of the grid: a stable merge sort over the display order, the sort keys of each column
+// type and the choice of the remembered sort columns.
 #include <QString>
 #include <QStringView>
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace tempix {
@@ -21,41 +22,73 @@ SortKey SortKeyForType(int dataType);
 // 1930-2029); nothing when the text is not a valid date.
 std::optional<qint64> DateDayNumber(QStringView text);
 
-// (lo + hi) / 2 rounded to the nearest whole number, halves to the even one.
-inline int SortMiddle(int lo, int hi) {
-    const int sum = lo + hi;
-    if (sum % 2 == 0)
-        return sum / 2;
-    const int down = (sum - 1) / 2; // sum is odd: the two candidates are down and down + 1
-    return down % 2 == 0 ? down : down + 1;
-}
-
-// Quicksort of order[lo..hi]: the middle entry is the pivot, every entry for which
-// before(slot, pivotSlot) holds is moved in front of it, then both sides are sorted, left first.
-// The order of comparisons and exchanges is what decides where equal keys land, so it is kept
-// exactly; an explicit stack instead of recursion keeps a long run of equal keys from
-// overflowing the call stack.
-template <typename Before> void QuickSortOrder(std::vector<int>& order, int lo, int hi, Before&& before) {
-    std::vector<std::pair<int, int>> pending;
-    pending.emplace_back(lo, hi);
-    while (!pending.empty()) {
-        auto [from, to] = pending.back();
-        pending.pop_back();
-        if (to <= from)
-            continue;
-        std::swap(order[static_cast<size_t>(from)], order[static_cast<size_t>(SortMiddle(from, to))]);
-        const int pivot = order[static_cast<size_t>(from)];
-        int last = from;
-        for (int i = from + 1; i <= to; ++i) {
-            if (before(order[static_cast<size_t>(i)], pivot)) {
-                ++last;
-                std::swap(order[static_cast<size_t>(last)], order[static_cast<size_t>(i)]);
-            }
-        }
-        std::swap(order[static_cast<size_t>(from)], order[static_cast<size_t>(last)]);
-        pending.emplace_back(last + 1, to);
-        pending.emplace_back(from, last - 1);
+// Stable sort of `items` by `less`: items that compare equal keep their order, so sorting by a second
+// column after a first one keeps the first order inside each group. At most about n log n comparisons on
+// any input; an input that is already in order, or strictly in reverse order, costs one pass. Every index
+// stays inside the range whatever `less` answers, so a comparison asked of an event handler cannot make
+// it read outside the rows.
+template <typename T, typename Less> void StableSortItems(std::vector<T>& items, Less&& less) {
+    const std::size_t n = items.size();
+    if (n < 2)
+        return;
+    bool ordered = true;
+    bool reversed = true;
+    // Equal neighbours must keep their order, so only a strict descent is reversed.
+    for (std::size_t i = 1; i < n && (ordered || reversed); ++i) {
+        if (less(items[i], items[i - 1]))
+            ordered = false;
+        else
+            reversed = false;
     }
+    if (ordered)
+        return;
+    if (reversed) {
+        std::reverse(items.begin(), items.end());
+        return;
+    }
+    // Short runs by binary insertion (each item placed after the equal ones before it), then runs of
+    // doubling width merged back and forth between two buffers.
+    constexpr std::size_t kRun = 16;
+    for (std::size_t lo = 0; lo < n; lo += kRun) {
+        const std::size_t hi = std::min(n, lo + kRun);
+        for (std::size_t i = lo + 1; i < hi; ++i) {
+            std::size_t first = lo, last = i;
+            while (first < last) {
+                const std::size_t middle = first + (last - first) / 2;
+                if (less(items[i], items[middle]))
+                    last = middle;
+                else
+                    first = middle + 1;
+            }
+            if (first < i)
+                std::rotate(items.begin() + static_cast<std::ptrdiff_t>(first),
+                            items.begin() + static_cast<std::ptrdiff_t>(i),
+                            items.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
+    }
+    std::vector<T> other(n);
+    std::vector<T>* from = &items;
+    std::vector<T>* to = &other;
+    for (std::size_t width = kRun; width < n; width *= 2) {
+        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+            const std::size_t mid = std::min(n, lo + width);
+            const std::size_t hi = std::min(n, lo + 2 * width);
+            T* src = from->data();
+            T* dst = to->data();
+            std::size_t a = lo, b = mid, out = lo;
+            // Two runs already in order need no merge.
+            if (mid < hi && less(src[mid], src[mid - 1])) {
+                while (a < mid && b < hi)
+                    dst[out++] = less(src[b], src[a]) ? std::move(src[b++]) : std::move(src[a++]);
+            }
+            std::move(src + a, src + mid, dst + out);
+            out += mid - a;
+            std::move(src + b, src + hi, dst + out);
+        }
+        std::swap(from, to);
+    }
+    if (from != &items)
+        items = std::move(*from);
 }
 
 // One sort column as the sorting routine sees it; slots index the row store.
@@ -64,14 +97,16 @@ struct SortColumn {
     bool ascending = true;
     std::function<const QString&(int slot)> text;
     std::function<bool(int slot)> checked;
-    // Custom sort: asked with (ascending, text of the row being placed, text of the pivot row);
-    // true (Swap) puts the row in front of the pivot.
-    std::function<bool(bool ascending, const QString& value1, const QString& value2)> swap;
+    // Custom sort: whether row `slot` goes in front of row `other` (the handler's Swap). Returns nothing
+    // when the rows changed under the sort (a handler added or removed rows): the sort is then abandoned.
+    std::function<std::optional<bool>(bool ascending, int slot, int other)> swap;
 };
 
-// Sorts display positions 0..count-1 of `order` by `primary`; then, with a secondary column, every
-// run of two or more neighbouring rows whose primary texts are exactly equal is sorted by it.
-void SortRowOrder(std::vector<int>& order, int count, const SortColumn& primary, const SortColumn* secondary);
+// Sorts display positions 0..count-1 of `order` by `primary`, keeping the present order of rows with
+// equal keys; then, with a secondary column, every run of two or more neighbouring rows whose primary
+// texts are exactly equal is sorted by it. False, with `order` left as it was, when a custom comparison
+// found the rows changed.
+bool SortRowOrder(std::vector<int>& order, int count, const SortColumn& primary, const SortColumn* secondary);
 
 // Sort type -1 flips a remembered direction (0 descending, any other value ascending); any other
 // sort type is the new direction itself.

@@ -1,5 +1,6 @@
 #include "grid/ListGrid.h"
 
+#include "grid/GridAccessible.h"
 #include "grid/GridHook.h"
 #include "grid/GridImageList.h"
 #include "grid/GridRules.h"
@@ -124,6 +125,19 @@ ListGrid::ListGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrollBarMoved(); });
     connect(this, &QObject::objectNameChanged, this, [this](const QString& name) { setAccessibleName(name); });
 
+    // Screen readers hear of the current cell, the selection and the rows (nothing is sent while none listens).
+    GridAccessible::Install();
+    connect(this, &ListGrid::RowColChanged, this, [this] { GridAccessible::CurrentChanged(*this); });
+    connect(this, &ListGrid::SelectionChanged, this, [this] { GridAccessible::SelectionChanged(*this); });
+    const auto rowsChanged = [this] {
+        if (m_redraw)
+            GridAccessible::RowsChanged(*this);
+        else
+            m_accessibleRowsPending = true;
+    };
+    connect(this, &ListGrid::RowCountChanged, this, rowsChanged);
+    connect(this, &ListGrid::SortComplete, this, rowsChanged);
+
     ApplyTheme();
     SettingChanged();
     // Focus, mouse hover and leave, wheel, scroll-bar and theme messages reach the grid through its hook.
@@ -132,7 +146,9 @@ ListGrid::ListGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 
 // Unhooked first: destroying the widget still sends it events (focus loss), and the hook's
 // actions need the whole grid.
-ListGrid::~ListGrid() { GridHook::DetachGrid(*this); }
+ListGrid::~ListGrid() {
+    GridHook::DetachGrid(*this);
+}
 
 // ---------------------------------------------------------------- settings
 
@@ -141,6 +157,7 @@ void ListGrid::SettingChanged(const void* field) {
         m_p.CacheIncrement = 1;
     m_p.GridLines = std::abs(m_p.GridLines);
     m_p.MultiSelect = std::abs(m_p.MultiSelect);
+    m_fitDirty = true; // headings are measured with the header font and the sort triangle's room
     setVerticalScrollBarPolicy((m_p.ScrollBars & 2) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy((m_p.ScrollBars & 1) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setFrameShape(m_p.BorderStyle == 0 ? QFrame::NoFrame : (m_p.Appearance == 0 ? QFrame::Box : QFrame::StyledPanel));
@@ -198,10 +215,10 @@ void ListGrid::SetFont(const QFont& value) {
 }
 
 void ListGrid::ApplyTheme() {
-    // Qt offers no scheme names to tell the platform palettes apart: following
-    // the system means the first palette.
-    const int theme = m_p.ThemeColor == 6 ? 0 : m_p.ThemeColor;
-    const auto palette = gridrules::Palette(theme);
+    // Following the system (6) leaves the colours as they are: the defaults are system colours, which
+    // the widget palette resolves, so a dark or high-contrast desktop theme reaches the grid, and colours
+    // a host set itself stay.
+    const auto palette = gridrules::Palette(m_p.ThemeColor);
     if (!palette)
         return;
     m_p.ThemeCustomColorFrom = palette->from;
@@ -318,6 +335,8 @@ QColor ListGrid::ToColor(uint32_t colorRef) const {
             return pal.color(QPalette::ToolTipText); // info text
         case 24:
             return pal.color(QPalette::ToolTipBase); // info background
+        case 25:
+            return pal.color(QPalette::AlternateBase); // this grid's alternate rows (unused by Windows)
         default:
             return pal.color(QPalette::Window);
         }
@@ -411,10 +430,14 @@ void ListGrid::AddColumn(const QString& Caption, float Width, int Alignment, int
             m_colOrder.push_back(slot);
     }
     m_firstColumnUsed = true;
+    ++m_structureChanges;
 
     ColumnRecord& c = m_cols[static_cast<size_t>(slot)];
     c.width = Width;
-    c.widthPx = ToPixels(Width, true);
+    c.widthPx = c.basePx = ToPixels(Width, true);
+    c.fitPx = c.extraPx = 0;
+    c.userSized = false;
+    m_fitDirty = true;
     c.alignment = Alignment;
     c.imageAlignment = ImageAlignment;
     c.sortDirection = 0;
@@ -470,8 +493,114 @@ void ListGrid::SetColWidth(int Index, float value) {
     if (!ValidCol(Index, Cols()))
         return;
     m_cols[size_t(Index)].width = value;
-    m_cols[size_t(Index)].widthPx = ToPixels(value, true);
+    m_cols[size_t(Index)].widthPx = m_cols[size_t(Index)].basePx = ToPixels(value, true);
+    m_cols[size_t(Index)].extraPx = 0;
     RefreshStep();
+}
+
+void ListGrid::SetAutoFitColumns(bool value) {
+    m_autoFit = value;
+    m_fitDirty = true;
+    RefreshStep();
+}
+
+void ListGrid::SetStretchColumn(int Index) {
+    m_stretchCol = ValidCol(Index, Cols()) ? Index : -1;
+    RefreshStep();
+}
+
+int ListGrid::ColPixelWidth(int Index) const {
+    return ValidCol(Index, Cols()) ? m_cols[size_t(Index)].widthPx : 0;
+}
+
+int ListGrid::NaturalWidth() const {
+    int w = 0;
+    for (const ColumnRecord& c : m_cols)
+        if (c.visible)
+            w += c.widthPx - c.extraPx;
+    return w;
+}
+
+int ListGrid::HeadingFitWidth(const ColumnRecord& c) const {
+    const QFontMetrics fm(m_p.ColumnHeaderSmall ? SmallHeaderFont() : font());
+    // The heading is drawn 4 pixels in from both edges of its cell; a sorted column's triangle sits in the
+    // last 12 pixels, so a grid that sorts keeps that room free.
+    return fm.horizontalAdvance(c.heading) + 9 + (m_p.AllowColumnSort ? 14 : 0);
+}
+
+int ListGrid::CellFitWidth(const RowRecord& row, int col, const QFontMetrics& gridMetrics) const {
+    const ColumnRecord& c = m_cols[size_t(col)];
+    const CellRecord& cell = row.cells[size_t(col)];
+    // The indents PaintRow gives the text.
+    int indent = 3;
+    if (col == 0 && m_p.RowCheckBoxes)
+        indent = m_checkBoxSize + 4;
+    if (col == 0 && m_images && m_anyRowImage)
+        indent += m_images->ImageWidth() + 2;
+    if (c.dataType == 3)
+        return indent + m_checkBoxSize + 3;
+    if (cell.image > 0 && m_images && !(cell.flags & 4) && (c.imageAlignment & 3) == 0)
+        indent += m_images->ImageWidth() + 2;
+    if (cell.text.isEmpty())
+        return indent + 3;
+    const bool special = (cell.format >= 0 && m_formats[size_t(cell.format)].fontName != font().family()) ||
+                         (cell.flags & (16 | 32 | 64));
+    const int advance =
+        special ? QFontMetrics(CellFont(cell)).horizontalAdvance(cell.text) : gridMetrics.horizontalAdvance(cell.text);
+    return indent + advance + 4;
+}
+
+int ListGrid::ColFitWidth(int Index) const {
+    if (!ValidCol(Index, Cols()))
+        return 0;
+    const ColumnRecord& c = m_cols[size_t(Index)];
+    int fit = HeadingFitWidth(c);
+    // Word-wrapped cells take the width they are given: only their heading counts.
+    if (c.flags & 128)
+        return fit;
+    const QFontMetrics fm(font());
+    for (int s = 0; s <= m_lastRow; ++s)
+        fit = std::max(fit, CellFitWidth(m_rows[size_t(s)], Index, fm));
+    return fit;
+}
+
+bool ListGrid::GrowFit(const RowRecord& row, int col) {
+    if (!m_autoFit || m_fitDirty)
+        return false; // the next layout measures everything anyway
+    const QFontMetrics fm(font());
+    bool grown = false;
+    for (int c = col < 0 ? 0 : col; c < (col < 0 ? Cols() : col + 1); ++c) {
+        if ((m_cols[size_t(c)].flags & 128) || size_t(c) >= row.cells.size())
+            continue;
+        const int need = CellFitWidth(row, c, fm);
+        if (need > m_cols[size_t(c)].fitPx) {
+            m_cols[size_t(c)].fitPx = need;
+            grown = true;
+        }
+    }
+    return grown;
+}
+
+void ListGrid::ApplyColumnWidths() {
+    if (!m_firstColumnUsed)
+        return;
+    if (m_autoFit && m_fitDirty) {
+        for (int c = 0; c < Cols(); ++c)
+            m_cols[size_t(c)].fitPx = ColFitWidth(c);
+        m_fitDirty = false;
+    }
+    int total = 0;
+    for (ColumnRecord& c : m_cols) {
+        c.extraPx = 0;
+        c.widthPx = m_autoFit && !c.userSized ? std::max(c.basePx, c.fitPx) : c.basePx;
+        if (c.visible)
+            total += c.widthPx;
+    }
+    if (m_stretchCol >= 0 && m_stretchCol < Cols() && m_cols[size_t(m_stretchCol)].visible) {
+        ColumnRecord& c = m_cols[size_t(m_stretchCol)];
+        c.extraPx = std::max(0, viewport()->width() - total);
+        c.widthPx += c.extraPx;
+    }
 }
 
 #define TEMPIX_COL_TEXT(Getter, Setter, member)                                                                        \
@@ -482,6 +611,7 @@ void ListGrid::SetColWidth(int Index, float value) {
         if (!ValidCol(Index, Cols()))                                                                                  \
             return;                                                                                                    \
         m_cols[size_t(Index)].member = value;                                                                          \
+        m_fitDirty = true;                                                                                             \
         RefreshStep();                                                                                                 \
     }
 TEMPIX_COL_TEXT(ColHeading, SetColHeading, heading)
@@ -529,16 +659,21 @@ int ListGrid::AddItem(const QString& vstrItem, int vRow, bool vbRowChecked, bool
     if (vRow >= 0 && vRow < slot) {
         m_rowOrder.insert(m_rowOrder.begin() + vRow, slot);
         position = vRow;
-        // Positions at and after the insertion move down; keep the current row on its row.
+        // Positions at and after the insertion move down; keep the current and edited rows on their rows.
         if (m_row >= vRow)
             ++m_row;
         if (m_anchorRow >= vRow)
             ++m_anchorRow;
+        if (m_editRow >= vRow)
+            ++m_editRow;
     } else {
         m_rowOrder.push_back(slot);
     }
+    ++m_structureChanges;
 
     RowRecord& row = m_rows.emplace_back();
+    row.id = ++m_nextRowId;
+    const uint32_t id = row.id;
     row.height = m_defaultRowHeight;
     const int cols = Cols();
     row.cells.resize(static_cast<size_t>(cols));
@@ -576,10 +711,20 @@ int ListGrid::AddItem(const QString& vstrItem, int vRow, bool vbRowChecked, bool
         row.flags |= 512;
     if (m_p.AllowWordWrap)
         RecalcRowHeight(row);
+    GrowFit(row);
 
     RefreshStep();
     emit RowCountChanged();
-    return position;
+    return PositionOfRow(id, position);
+}
+
+int ListGrid::PositionOfRow(uint32_t id, int hint) const {
+    if (hint >= 0 && hint <= m_lastRow && RowAt(hint).id == id)
+        return hint;
+    for (int p = 0; p <= m_lastRow; ++p)
+        if (RowAt(p).id == id)
+            return p;
+    return -1;
 }
 
 void ListGrid::RemoveRow(int vRow) {
@@ -591,6 +736,8 @@ void ListGrid::RemoveRow(int vRow) {
     position = std::min(position, m_lastRow);
     if (m_editRow >= 0)
         CommitEdit(false);
+    ++m_structureChanges;
+    m_fitDirty = true;
     const int slot = m_rowOrder[size_t(position)];
     const bool wasSelected = (m_rows[size_t(slot)].flags & 4) != 0;
     ReleaseRowFormats(m_rows[size_t(slot)]);
@@ -620,24 +767,60 @@ void ListGrid::DeleteSelected() {
         RemoveRow(-1);
         return;
     }
-    const bool redraw = m_redraw;
-    m_redraw = false;
-    int position = 0;
-    while (position <= m_lastRow) {
-        if (RowAt(position).flags & 4)
-            RemoveRow(position);
-        else
-            ++position;
+    if (m_editRow >= 0)
+        CommitEdit(false);
+    // One pass over the store: kept rows move down over the removed ones, in creation order, and every
+    // slot learns its new number; a second pass renumbers the display order.
+    const int count = m_lastRow + 1;
+    std::vector<int> newSlot(static_cast<size_t>(count), -1);
+    int kept = 0;
+    for (int s = 0; s < count; ++s) {
+        RowRecord& row = m_rows[size_t(s)];
+        if (row.flags & 4) {
+            ReleaseRowFormats(row);
+            continue;
+        }
+        if (kept != s)
+            m_rows[size_t(kept)] = std::move(row);
+        newSlot[size_t(s)] = kept++;
     }
-    m_redraw = redraw;
-    if (m_lastRow >= 0)
-        SetCurrent(0, m_col < 0 ? 0 : m_col);
+    const bool removed = kept < count;
+    if (removed) {
+        ++m_structureChanges;
+        m_fitDirty = true;
+        m_rows.resize(size_t(kept));
+        size_t out = 0;
+        for (int p = 0; p < count; ++p)
+            if (const int slot = newSlot[size_t(m_rowOrder[size_t(p)])]; slot >= 0)
+                m_rowOrder[out++] = slot;
+        m_rowOrder.resize(out);
+        m_lastRow = kept - 1;
+        m_anchorRow = m_lastRow >= 0 ? 0 : -1;
+        m_topRow = std::clamp(m_topRow, 0, std::max(0, m_lastRow));
+    }
+    // Row 0 becomes current; the state is whole before any handler runs.
+    const int oldRow = m_row;
+    const int oldCol = m_col;
+    if (m_lastRow >= 0) {
+        m_row = 0;
+        m_col = m_col < 0 ? 0 : m_col;
+    } else {
+        m_row = -1;
+    }
     RefreshStep();
+    if (removed) {
+        emit SelectionChanged();
+        emit RowCountChanged();
+    }
+    if (m_row != oldRow || m_col != oldCol)
+        emit RowColChanged();
 }
 
 void ListGrid::Clear() {
     CommitEdit(false);
     HideToolTip();
+    ++m_structureChanges;
+    m_fitDirty = true;
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_rowOrder.clear();
@@ -656,6 +839,7 @@ void ListGrid::Clear() {
     m_redraw = false;
     m_layoutPending = true;
     m_scrollPending = true;
+    m_accessibleRowsPending = true;
     viewport()->update();
 }
 
@@ -817,8 +1001,10 @@ void ListGrid::StoreCellText(int position, int col, const QString& text, bool ma
         cell.flags |= 8;
         row.flags |= 8;
     }
-    if (m_p.AllowWordWrap) {
-        RecalcRowHeight(row);
+    const bool wider = GrowFit(row, col);
+    if (m_p.AllowWordWrap || wider) {
+        if (m_p.AllowWordWrap)
+            RecalcRowHeight(row);
         RefreshStep();
     } else {
         Repaint();
@@ -1064,7 +1250,16 @@ void ListGrid::RowColSet(int lNewRow, int lNewCol) {
         changed = true;
     }
     m_anchorRow = lNewRow;
+    const uint32_t id = row.id;
     SetCurrent(lNewRow, lNewCol);
+    // A RowColChanged handler may have moved or removed the row.
+    lNewRow = PositionOfRow(id, lNewRow);
+    if (lNewRow < 0) {
+        if (changed)
+            emit SelectionChanged();
+        Repaint();
+        return;
+    }
     EnsureRowVisible(lNewRow);
     // Bring the column into view when it sits in the scrolled part.
     const auto pos = std::find(m_colOrder.begin(), m_colOrder.end(), lNewCol) - m_colOrder.begin();
@@ -1118,6 +1313,10 @@ void ListGrid::SetRedraw(bool value) {
     if (bars || layout)
         UpdateScrollBars();
     viewport()->update();
+    if (m_accessibleRowsPending) {
+        m_accessibleRowsPending = false;
+        GridAccessible::RowsChanged(*this);
+    }
 }
 
 void ListGrid::Refresh() {
@@ -1160,6 +1359,7 @@ void ListGrid::UpdateLayout() {
     } else {
         m_headerHeight = 0;
     }
+    ApplyColumnWidths();
     if (m_firstCol < m_p.FreezeAtCol + 1)
         m_firstCol = m_p.FreezeAtCol + 1;
     int x = 0;

@@ -39,7 +39,11 @@ class GridImageList;
 struct ColumnRecord {
     QPointer<QWidget> boundControl;
     float width = 0.0f;
-    int widthPx = 0;
+    int widthPx = 0;        // the laid-out width: basePx, or the fit when wider, plus extraPx
+    int basePx = 0;         // `width` in pixels, as it was when set
+    int fitPx = 0;          // what the heading and the cells need at the current font (AutoFitColumns)
+    int extraPx = 0;        // the spare width the stretch column takes
+    bool userSized = false; // resized with the mouse: its own width wins over the fit
     int left = 0;
     int alignment = 4;
     int imageAlignment = 4;
@@ -69,6 +73,9 @@ struct RowRecord {
     int image = 0;
     int rowData = 0;
     uint16_t flags = 0; // 2 checked, 4 selected, 8 changed, 256 added, 512 locked
+    // Names the row for as long as it lives: positions and slots move when rows come and go, so an
+    // action interrupted by an event handler finds its row again by this number.
+    uint32_t id = 0;
     QString tag;
     std::vector<CellRecord> cells;
 };
@@ -96,7 +103,7 @@ struct GridSettings {
     bool CenterRowImage = true;
     int ScrollBars = 2;
     int MinVerticalOffset = 2;
-    uint32_t BackColorEvenRows = 0xEDEBE0;
+    uint32_t BackColorEvenRows = 0x80000019; // the palette's alternate base (gridrules::kAlternateBase)
     bool BackColorEvenRowsEnabled = true;
     uint32_t GridColor = 0xC0C0C0;
     uint32_t CellProgressBarColor = 0x8080FF;
@@ -168,6 +175,7 @@ public:
                    const QString& Format = QString(), const QString& InputFilter = QString(), int ImageAlignment = 4,
                    bool WordWrap = false, int Index = 0, bool bVisible = true, bool bLocked = false);
     int Cols() const { return static_cast<int>(m_cols.size()); }
+    bool HasColumns() const { return m_firstColumnUsed; } // Cols() is 1 before the first AddColumn too
     int ColAlignment(int Index) const;
     void SetColAlignment(int Index, int value);
     int ColImageAlignment(int Index) const;
@@ -195,8 +203,26 @@ public:
     void SetColOrder(const std::vector<int>& order); // ignored unless a permutation of the columns
     int VisibleWidth() const;
     void BindControl(int vCol, QWidget* Ctrl, int MoveControl = 15);
+    // With AutoFitColumns on, every visible column is at least as wide as its heading and its widest
+    // cell need at the grid's font, and never narrower than the width it was given; the fit follows new
+    // rows, changed texts, headings and the font. A column the user resized keeps the user's width.
+    bool AutoFitColumns() const { return m_autoFit; }
+    void SetAutoFitColumns(bool value);
+    // Pixels the column needs for its heading and every cell at the current font.
+    int ColFitWidth(int Index) const;
+    // The column (a column number) that takes the width the others leave when the grid is wider than
+    // its columns; -1 (the default) for none.
+    int StretchColumn() const { return m_stretchCol; }
+    void SetStretchColumn(int Index);
+    // The width the column is laid out with, in pixels: the fit and the spare width included.
+    int ColPixelWidth(int Index) const;
+    // The visible columns' widths without the spare width the stretch column takes: what the grid needs
+    // to show every column whole (VisibleWidth includes the spare width).
+    int NaturalWidth() const;
 
     // ---- rows -----------------------------------------------------------
+    // Returns the new row's display position after RowCountChanged was raised (-1 when a handler of
+    // that event removed it again).
     int AddItem(const QString& vstrItem = QString(), int vRow = -1, bool vbRowChecked = false, bool vbMarkAsNew = false,
                 bool vbRowLocked = false);
     int Rows() const { return m_lastRow + 1; }
@@ -208,6 +234,7 @@ public:
     void Clear();
     void RemoveRow(int vRow = -1);
     void RemoveItem(int vRow = -1) { RemoveRow(vRow); }
+    // Removes every selected row in one pass; SelectionChanged and RowCountChanged are raised once.
     void DeleteSelected();
     void RowColSet(int lNewRow = -1, int lNewCol = -1);
     void ForceCellEdit(int lNewRow = -1, int lNewCol = -1, bool bBlankCell = false);
@@ -377,7 +404,12 @@ public:
     int PrimarySortColumn() const { return m_sortPrimary; }
     int SecondarySortColumn() const { return m_sortSecondary; }
 
-    // ---- pieces the sort, hook and tests reach -----------------------------
+    // ---- pieces the sort, hook, accessibility and tests reach -----------------
+    // A number that names a row for as long as it lives, whatever sorts, additions and removals do to its
+    // position (0 for a position outside the rows), and the row's display position again (-1 when it is
+    // gone; `hint` is where it was last seen, checked first).
+    uint32_t RowIdAt(int position) const { return position >= 0 && position <= m_lastRow ? RowAt(position).id : 0; }
+    int PositionOfRow(uint32_t id, int hint) const;
     // Display position -> storage slot.
     const std::vector<int>& RowOrder() const { return m_rowOrder; }
     // Row slots the growth policy has reserved (the last slot index + 1).
@@ -388,8 +420,9 @@ public:
     int HeaderHeight() const { return m_headerHeight; }
     int CaptionHeight() const { return m_captionHeight; }
     int RowPixelHeight(int position) const;
-    // Pixel rectangle of a cell in viewport coordinates (empty when not shown).
+    // Pixel rectangle of a cell, and of a column's heading, in viewport coordinates (empty when not shown).
     QRect CellRect(int row, int col) const;
+    QRect HeadingRect(int col) const;
     bool IsEditing() const;
     QLineEdit* Editor() const { return m_editor; }
     // Closes the in-place editor; with store, raises AfterEdit and keeps the
@@ -485,6 +518,12 @@ private:
     int ToPixels(float value, bool horizontal) const;
     float FromPixels(int pixels, bool horizontal) const;
     void UpdateLayout();
+    // Sets every column's laid-out width from its own width, its fit and the spare width.
+    void ApplyColumnWidths();
+    int HeadingFitWidth(const ColumnRecord& c) const;
+    int CellFitWidth(const RowRecord& row, int col, const QFontMetrics& gridMetrics) const;
+    // Widens the fits for one row's cells (all columns, or only `col`); true when one grew.
+    bool GrowFit(const RowRecord& row, int col = -1);
     void UpdateScrollBars();
     void RefreshStep();
     void Repaint();
@@ -495,8 +534,21 @@ private:
     int DataTop() const;
     QFont SmallHeaderFont() const;
     QFont CellFont(const CellRecord& cell) const;
-    void PaintHeaderCell(QPainter& p, const QRect& r, int state, const QString& text, int alignment);
-    void PaintRow(QPainter& p, int position, int y, int gridRight, const std::vector<int>& shown);
+    // rightReserve: pixels at the right end kept free of text (a sort triangle's place).
+    void PaintHeaderCell(QPainter& p, const QRect& r, int state, const QString& text, int alignment,
+                         int rightReserve = 0);
+    // The colours of a highlighted row: its background runs from `start` to `end` (the same colour
+    // without a gradient) and its text is `text`, readable on both.
+    struct SelectionLook {
+        QColor start;
+        QColor end;
+        QColor text;
+    };
+    // Painted contrast a little above the 4.5:1 of WCAG AA, so whole-number channels stay above it.
+    static constexpr double kMinimumContrast = 4.6;
+    SelectionLook HighlightColours() const;
+    void PaintRow(QPainter& p, int position, int y, int gridRight, const std::vector<int>& shown,
+                  const SelectionLook& look);
     QString Elided(const QFontMetrics& fm, const QString& text, int width) const;
     void EnsureRowVisible(int position);
     void SetCurrent(int row, int col);
@@ -508,7 +560,12 @@ private:
     void PlaceEditor();
     bool DeleteKey();
     bool InsertKey();
-    void ToggleRowCheck(int position);
+    // Toggles the row's check box and raises RowCheckChanged; false when a handler removed the row.
+    bool ToggleRowCheck(int position);
+    // What a left-button press does on the header and on check boxes; a double click repeats them.
+    bool InHeader(const QPoint& at) const;
+    void PressHeader(const QPoint& at);
+    bool PressCheckBox(int row, int col, const QPoint& at); // false when a handler removed the row
     int HitRow(int y) const;
     int HitColPosition(int x) const;
     int ResizeEdgeAt(int x, int y) const;
@@ -526,6 +583,10 @@ private:
     bool m_firstColumnUsed = false;
     std::vector<RowRecord> m_rows;
     std::vector<int> m_rowOrder;
+    uint32_t m_nextRowId = 0;
+    // Counts the changes that move rows between slots or positions (add, remove, clear, sort, new column):
+    // work that raised an event compares it to see whether its slots still hold.
+    quint64 m_structureChanges = 0;
     int m_allocatedRows = 0; // highest reserved slot index
     int m_lastRow = -1;
     std::vector<CellFormatRecord> m_formats;
@@ -547,6 +608,10 @@ private:
     bool m_anyRowImage = false; // some row has had a row image: column 0 text is indented for all
     int m_sortPrimary = -1;
     int m_sortSecondary = -1;
+    bool m_accessibleRowsPending = false; // rows changed while redraw was off: screen readers hear it after
+    bool m_autoFit = false;
+    bool m_fitDirty = true; // every fit must be measured again (rows removed, headings or font changed)
+    int m_stretchCol = -1;
 
     int m_defaultRowHeight = 0;
     int m_checkBoxSize = 0;
@@ -566,6 +631,7 @@ private:
 
     QLineEdit* m_editor = nullptr;
     int m_editRow = -1;
+    uint32_t m_editRowId = 0;
     int m_editCol = -1;
     QLabel* m_toolTip = nullptr;
 };

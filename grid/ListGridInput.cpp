@@ -1,4 +1,5 @@
 // Keyboard, mouse, wheel, focus, tooltip and in-place editing of ListGrid.
+#include "grid/GridAccessible.h"
 #include "grid/GridRules.h"
 #include "grid/GridSort.h"
 #include "grid/ListGrid.h"
@@ -210,35 +211,42 @@ void ListGrid::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void ListGrid::ToggleRowCheck(int position) {
+bool ListGrid::ToggleRowCheck(int position) {
+    const uint32_t id = RowAt(position).id;
     RowAt(position).flags ^= 2;
     Repaint();
     emit RowCheckChanged(position);
+    return PositionOfRow(id, position) >= 0;
 }
 
+// Every event below may reach a handler that adds or removes rows: after each one the row is looked up
+// again by its id, and the key's action is dropped when the row is gone.
 bool ListGrid::DeleteKey() {
     if (!m_p.AllowDelete || m_lastRow < 0 || IsEditing() || !ValidRow(m_row, m_lastRow))
         return false;
-    const int row = m_row;
+    int row = m_row;
     const int col = m_col < 0 ? 0 : m_col;
     const ColumnRecord& c = m_cols[size_t(col)];
+    const uint32_t id = RowAt(row).id;
     bool cancel = false;
     if (m_p.FocusRectMode == 2 && !c.locked && c.dataType != 3) {
         // One Cancel answers both questions: clear this cell?
         emit BeforeEdit(row, col, cancel);
+        if ((row = PositionOfRow(id, row)) < 0)
+            return true;
         emit BeforeDelete(row, cancel);
-        if (cancel)
+        if (cancel || (row = PositionOfRow(id, row)) < 0)
             return true;
         bool refuse = false;
         emit AfterEdit(row, col, QString(), refuse);
-        if (!refuse) {
-            StoreCellText(row, col, QString(), true);
-            m_cellsChanged = true;
-        }
+        if (refuse || (row = PositionOfRow(id, row)) < 0)
+            return true;
+        StoreCellText(row, col, QString(), true);
+        m_cellsChanged = true;
         return true;
     }
     emit BeforeDelete(row, cancel);
-    if (cancel)
+    if (cancel || (row = PositionOfRow(id, row)) < 0)
         return true;
     RemoveRow(row);
     if (ValidRow(m_row, m_lastRow))
@@ -255,13 +263,50 @@ bool ListGrid::InsertKey() {
     emit BeforeInsert(row, cancel);
     if (cancel)
         return true;
-    const int position = AddItem(QString(), m_row < 0 ? -1 : m_row, false, true, false);
+    int position = AddItem(QString(), m_row < 0 ? -1 : m_row, false, true, false);
+    if (position < 0)
+        return true;
+    const uint32_t id = RowAt(position).id;
     RowColSet(position, m_col);
-    emit AfterInsert(position);
+    if ((position = PositionOfRow(id, position)) >= 0)
+        emit AfterInsert(position);
     return true;
 }
 
 // ---------------------------------------------------------------- mouse
+
+void ListGrid::PressHeader(const QPoint& at) {
+    const int edge = m_p.AllowColumnResizing ? ResizeEdgeAt(at.x(), at.y()) : -1;
+    if (edge >= 0) {
+        m_resizeCol = edge;
+        m_resizeStartX = at.x();
+        m_resizeStartWidth = m_cols[size_t(edge)].widthPx;
+    } else {
+        m_pressedHeader = HitColPosition(at.x());
+        viewport()->update();
+    }
+}
+
+// A press on a row's check box (column 0 with RowCheckBoxes) or on a check-box cell toggles it.
+// Returns false when a RowCheckChanged handler removed the row.
+bool ListGrid::PressCheckBox(int row, int col, const QPoint& at) {
+    const ColumnRecord& c = m_cols[size_t(col)];
+    if (col == 0 && m_p.RowCheckBoxes && at.x() >= c.left && at.x() < c.left + m_checkBoxSize + 4) {
+        return ToggleRowCheck(row);
+    }
+    if (c.dataType == 3 && !c.locked && !(RowAt(row).flags & 512) && HitColPosition(at.x()) >= 0) {
+        const uint32_t id = RowAt(row).id;
+        const bool on = !(RowAt(row).cells[size_t(col)].flags & 2);
+        StoreCellText(row, col, on ? QStringLiteral("True") : QStringLiteral("False"), true);
+        emit RowCheckChanged(row);
+        return PositionOfRow(id, row) >= 0;
+    }
+    return true;
+}
+
+bool ListGrid::InHeader(const QPoint& at) const {
+    return m_headerHeight > 0 && at.y() >= m_captionHeight && at.y() < m_captionHeight + m_headerHeight;
+}
 
 void ListGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
@@ -273,34 +318,20 @@ void ListGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
 
-    if (m_headerHeight > 0 && at.y() >= m_captionHeight && at.y() < m_captionHeight + m_headerHeight) {
-        const int edge = m_p.AllowColumnResizing ? ResizeEdgeAt(at.x(), at.y()) : -1;
-        if (edge >= 0) {
-            m_resizeCol = edge;
-            m_resizeStartX = at.x();
-            m_resizeStartWidth = m_cols[size_t(edge)].widthPx;
-        } else {
-            m_pressedHeader = HitColPosition(at.x());
-            viewport()->update();
-        }
+    if (InHeader(at)) {
+        PressHeader(at);
         return;
     }
 
-    const int row = HitRow(at.y());
+    int row = HitRow(at.y());
     if (row < 0)
         return;
     const int pos = HitColPosition(at.x());
     const int col = pos >= 0 ? m_colOrder[size_t(pos)] : (m_col < 0 ? 0 : m_col);
-    const ColumnRecord& c = m_cols[size_t(col)];
-
-    // Check boxes toggle on the press.
-    if (col == 0 && m_p.RowCheckBoxes && at.x() >= c.left && at.x() < c.left + m_checkBoxSize + 4)
-        ToggleRowCheck(row);
-    else if (c.dataType == 3 && !c.locked && !(RowAt(row).flags & 512) && pos >= 0) {
-        const bool on = !(RowAt(row).cells[size_t(col)].flags & 2);
-        StoreCellText(row, col, on ? QStringLiteral("True") : QStringLiteral("False"), true);
-        emit RowCheckChanged(row);
-    }
+    const uint32_t id = RowAt(row).id;
+    if (!PressCheckBox(row, col, at))
+        return;
+    row = PositionOfRow(id, row);
 
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -332,14 +363,15 @@ void ListGrid::mouseMoveEvent(QMouseEvent* event) {
 
     if (m_resizeCol >= 0) {
         ColumnRecord& c = m_cols[size_t(m_resizeCol)];
-        c.widthPx = std::max(4, m_resizeStartWidth + at.x() - m_resizeStartX);
+        c.widthPx = c.basePx = std::max(4, m_resizeStartWidth + at.x() - m_resizeStartX);
         c.width = FromPixels(c.widthPx, true);
+        c.userSized = true;
         UpdateLayout();
         UpdateScrollBars();
         viewport()->update();
         return;
     }
-    const bool inHeader = m_headerHeight > 0 && at.y() >= m_captionHeight && at.y() < m_captionHeight + m_headerHeight;
+    const bool inHeader = InHeader(at);
     viewport()->setCursor(m_p.AllowColumnResizing && ResizeEdgeAt(at.x(), at.y()) >= 0 ? Qt::SplitHCursor
                                                                                        : Qt::ArrowCursor);
     const int hot = inHeader ? pos : -1;
@@ -376,9 +408,7 @@ void ListGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (m_pressedHeader >= 0) {
         const int pressed = m_pressedHeader;
         m_pressedHeader = -1;
-        const bool inHeader =
-            m_headerHeight > 0 && at.y() >= m_captionHeight && at.y() < m_captionHeight + m_headerHeight;
-        const int target = inHeader ? HitColPosition(at.x()) : -1;
+        const int target = InHeader(at) ? HitColPosition(at.x()) : -1;
         if (target == pressed) {
             if (m_p.AllowColumnSort)
                 onHeaderClicked(pressed, event->modifiers());
@@ -413,6 +443,19 @@ void ListGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void ListGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    // The second press of a quick double click arrives as this event: where a press acts (a heading, a
+    // check box) it acts again, so two quick clicks sort twice or toggle twice.
+    if (event->button() == Qt::LeftButton) {
+        HideToolTip();
+        if (IsEditing())
+            CommitEdit(true);
+        if (InHeader(at)) {
+            PressHeader(at);
+        } else if (const int row = HitRow(at.y()); row >= 0) {
+            if (const int pos = HitColPosition(at.x()); pos >= 0)
+                PressCheckBox(row, m_colOrder[size_t(pos)], at);
+        }
+    }
     emit DblClick();
     const int row = HitRow(at.y());
     if ((m_p.EditTrigger & 16) && row >= 0 && row == m_row && HitColPosition(at.x()) >= 0)
@@ -434,6 +477,8 @@ void ListGrid::wheelEvent(QWheelEvent* event) {
 void ListGrid::focusInEvent(QFocusEvent* event) {
     // The focus is noted through the message hook (GridHook), after this.
     QAbstractScrollArea::focusInEvent(event);
+    // A screen reader entering the grid reads its current cell.
+    GridAccessible::CurrentChanged(*this);
 }
 
 void ListGrid::focusOutEvent(QFocusEvent* event) {
@@ -462,6 +507,7 @@ void ListGrid::changeEvent(QEvent* event) {
         RefreshStep();
         break;
     case QEvent::FontChange:
+        m_fitDirty = true;
         RefreshStep();
         break;
     default:
@@ -470,6 +516,12 @@ void ListGrid::changeEvent(QEvent* event) {
 }
 
 bool ListGrid::viewportEvent(QEvent* event) {
+    // A scroll bar that comes or goes changes the room the stretch column fills: lay out again before
+    // the next paint (not here, where showing a bar would resize the viewport again inside this call).
+    if (event->type() == QEvent::Resize && m_stretchCol >= 0) {
+        m_layoutPending = true;
+        m_scrollPending = true;
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -481,6 +533,10 @@ void ListGrid::resizeEvent(QResizeEvent* event) {
 // ---------------------------------------------------------------- tooltip
 
 void ListGrid::ShowToolTip(int row, int col, const QPoint& at) {
+    if (!ValidRow(row, m_lastRow) || col < 0 || col >= Cols()) {
+        HideToolTip();
+        return;
+    }
     const QString text = CellText(row, col);
     const QRect cr = CellRect(row, col);
     const CellRecord& cell = RowAt(row).cells[size_t(col)];
@@ -492,7 +548,7 @@ void ListGrid::ShowToolTip(int row, int col, const QPoint& at) {
     Q_UNUSED(at);
     QPalette pal = m_toolTip->palette();
     pal.setColor(QPalette::Window, ToColor(0x80000018));
-    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::WindowText, ToColor(0x80000017));
     m_toolTip->setPalette(pal);
     m_toolTip->setFont(CellFont(cell));
     m_toolTip->setText(text);
@@ -515,23 +571,35 @@ bool ListGrid::IsEditing() const {
 void ListGrid::ForceCellEdit(int lNewRow, int lNewCol, bool bBlankCell) {
     if (!FixRef(lNewRow, lNewCol))
         return;
+    const uint32_t id = RowAt(lNewRow).id;
     RowColSet(lNewRow, lNewCol);
+    if ((lNewRow = PositionOfRow(id, lNewRow)) < 0)
+        return;
     OpenEditor(lNewRow, lNewCol, bBlankCell ? QString() : CellText(lNewRow, lNewCol), !bBlankCell);
 }
 
 bool ListGrid::OpenEditor(int position, int col, const QString& initial, bool selectAll) {
-    if (!m_p.AllowEdit || m_lastRow < 0 || !ValidRow(position, m_lastRow) || col < 0 || col >= Cols())
+    const auto editable = [&] {
+        return m_p.AllowEdit && ValidRow(position, m_lastRow) && col >= 0 && col < Cols() &&
+               !m_cols[size_t(col)].locked && !(RowAt(position).flags & 512);
+    };
+    if (!editable())
         return false;
-    if (m_cols[size_t(col)].locked || (RowAt(position).flags & 512))
-        return false;
-    if (IsEditing())
+    // The handlers of AfterEdit (closing a previous editor) and BeforeEdit may add or remove rows:
+    // the row is found again after each, and the editor stays closed when it is gone.
+    const uint32_t id = RowAt(position).id;
+    if (IsEditing()) {
         CommitEdit(true);
+        if ((position = PositionOfRow(id, position)) < 0 || !editable())
+            return false;
+    }
     bool cancel = false;
     emit BeforeEdit(position, col, cancel);
-    if (cancel)
+    if (cancel || (position = PositionOfRow(id, position)) < 0 || !editable() || IsEditing())
         return false;
     EnsureRowVisible(position);
     m_editRow = position;
+    m_editRowId = id;
     m_editCol = col;
     const CellRecord& cell = RowAt(position).cells[size_t(col)];
     m_editor->setFont(CellFont(cell));
@@ -555,6 +623,7 @@ bool ListGrid::OpenEditor(int position, int col, const QString& initial, bool se
 void ListGrid::PlaceEditor() {
     if (m_editRow < 0)
         return;
+    m_editRow = std::max(PositionOfRow(m_editRowId, m_editRow), 0);
     if (m_redraw && (m_layoutPending || m_scrollPending))
         return;
     const QRect r = CellRect(m_editRow, m_editCol);
@@ -567,7 +636,8 @@ void ListGrid::PlaceEditor() {
 bool ListGrid::CommitEdit(bool store) {
     if (m_editRow < 0)
         return true;
-    const int row = m_editRow;
+    const uint32_t id = m_editRowId;
+    int row = PositionOfRow(id, m_editRow);
     const int col = m_editCol;
     const QString text = m_editor->text();
     const bool hadFocus = m_editor->hasFocus();
@@ -576,12 +646,16 @@ bool ListGrid::CommitEdit(bool store) {
     m_editor->hide();
     if (hadFocus)
         setFocus(Qt::OtherFocusReason);
-    if (!store || !ValidRow(row, m_lastRow))
+    if (!store || row < 0)
         return true;
     bool cancel = false;
     emit AfterEdit(row, col, text, cancel);
     if (cancel)
         return false;
+    // The handler may have cleared the grid or removed, added or moved rows: store into the edited
+    // row wherever it is now, and nowhere when it is gone.
+    if ((row = PositionOfRow(id, row)) < 0)
+        return true;
     StoreCellText(row, col, text, true);
     m_cellsChanged = true;
     return true;

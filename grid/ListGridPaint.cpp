@@ -117,8 +117,18 @@ QRect ListGrid::CellRect(int row, int col) const {
     return QRect(c.left, y, c.widthPx, RowAt(row).height);
 }
 
+QRect ListGrid::HeadingRect(int col) const {
+    if (m_headerHeight == 0 || col < 0 || col >= Cols())
+        return {};
+    const ColumnRecord& c = m_cols[size_t(col)];
+    if (c.left < 0 || !c.visible)
+        return {};
+    return QRect(c.left, m_captionHeight, c.widthPx, m_headerHeight);
+}
+
 // state: 1 normal, 2 hot, 3 pressed.
-void ListGrid::PaintHeaderCell(QPainter& p, const QRect& r, int state, const QString& text, int alignment) {
+void ListGrid::PaintHeaderCell(QPainter& p, const QRect& r, int state, const QString& text, int alignment,
+                               int rightReserve) {
     const QPalette& pal = palette();
     bool drawn = false;
     switch (m_p.ThemeStyle) {
@@ -175,7 +185,7 @@ void ListGrid::PaintHeaderCell(QPainter& p, const QRect& r, int state, const QSt
         qDrawShadePanel(&p, r, pal, state == 3, 1, &pal.brush(QPalette::Button));
     if (!text.isEmpty()) {
         p.setPen(ToColor(m_p.ForeColorHdr));
-        const QRect tr = r.adjusted(4, 1, -4, -1);
+        const QRect tr = r.adjusted(4, 1, -4 - rightReserve, -1);
         const Qt::Alignment a = TextFlags((alignment & 3) | 4);
         if (m_p.ColumnHeaderLines > 1)
             p.drawText(tr, a | Qt::TextWordWrap, text);
@@ -235,10 +245,11 @@ void ListGrid::paintEvent(QPaintEvent* event) {
                 state = 3;
             else if (m_hotHeader == pos && m_p.AllowColumnHover)
                 state = 2;
-            PaintHeaderCell(p, r, state, c.heading, c.alignment);
-            // Sort triangles: 9x5 for the primary column, 6x3 for the secondary.
+            // Sort triangles: 9x5 for the primary column, 6x3 for the secondary; the heading keeps clear of them.
             const bool primary = colNo == m_sortPrimary;
-            if (primary || colNo == m_sortSecondary) {
+            const bool sorted = primary || colNo == m_sortSecondary;
+            PaintHeaderCell(p, r, state, c.heading, c.alignment, sorted ? 10 : 0);
+            if (sorted) {
                 const int w = primary ? 9 : 6;
                 const int h = primary ? 5 : 3;
                 const int x0 = c.left + c.widthPx - 12;
@@ -262,11 +273,12 @@ void ListGrid::paintEvent(QPaintEvent* event) {
 
     // Rows.
     const int dataTop = y;
+    const SelectionLook look = HighlightColours();
     int last = m_topRow - 1;
     for (int pos = m_topRow; pos <= m_lastRow && y < area.height(); ++pos) {
         const int h = RowAt(pos).height;
         if (y + h > dirty.top() && y < dirty.bottom() + 1)
-            PaintRow(p, pos, y, gridRight, shown);
+            PaintRow(p, pos, y, gridRight, shown, look);
         y += h;
         last = pos;
     }
@@ -338,7 +350,27 @@ void ListGrid::paintEvent(QPaintEvent* event) {
         p.fillRect(QRect(0, rowsBottom, gridRight, area.height() - rowsBottom), bkg);
 }
 
-void ListGrid::PaintRow(QPainter& p, int position, int y, int gridRight, const std::vector<int>& shown) {
+ListGrid::SelectionLook ListGrid::HighlightColours() const {
+    SelectionLook look;
+    look.text = ToColor(m_p.ForeColorSel);
+    QColor sel = ToColor(m_p.BackColorSel);
+    if (m_p.AlphaBlendSelection) {
+        const QColor b = ToColor(m_p.BackColor);
+        sel = QColor((sel.red() * 120 + b.red() * 135) / 255, (sel.green() * 120 + b.green() * 135) / 255,
+                     (sel.blue() * 120 + b.blue() * 135) / 255);
+    }
+    // Whatever the palette or the host chose, the highlighted row's text must read on every pixel of the
+    // row: the selection colour is darkened or lightened as far as needed, and the gradient towards the
+    // back colour stops where the text would start to fade into it.
+    look.start = gridrules::WithContrast(sel, look.text, kMinimumContrast);
+    const QColor gridBack = ToColor(m_p.BackColor);
+    look.end = gridrules::Mix(look.start, gridBack,
+                              gridrules::GradientReach(look.start, gridBack, look.text, kMinimumContrast));
+    return look;
+}
+
+void ListGrid::PaintRow(QPainter& p, int position, int y, int gridRight, const std::vector<int>& shown,
+                        const SelectionLook& look) {
     const RowRecord& row = RowAt(position);
     const int h = row.height;
     const QRect rowRect(0, y, gridRight, h);
@@ -347,32 +379,24 @@ void ListGrid::PaintRow(QPainter& p, int position, int y, int gridRight, const s
         (m_p.BackColorEvenRowsEnabled && (position % 2 == 1)) ? m_p.BackColorEvenRows : m_p.BackColor;
     const QColor back = ToColor(backRef);
     if (highlighted) {
-        QColor sel = ToColor(m_p.BackColorSel);
-        if (m_p.AlphaBlendSelection) {
-            const QColor b = ToColor(m_p.BackColor);
-            sel = QColor((sel.red() * 120 + b.red() * 135) / 255, (sel.green() * 120 + b.green() * 135) / 255,
-                         (sel.blue() * 120 + b.blue() * 135) / 255);
-        }
-        const QColor gridBack = ToColor(m_p.BackColor);
         if (m_p.FocusRowHighlightStyle == 0) {
             QLinearGradient g(rowRect.topLeft(), rowRect.bottomLeft());
-            g.setColorAt(0, sel);
-            g.setColorAt(1, gridBack);
-            p.fillRect(rowRect, sel);
+            g.setColorAt(0, look.start);
+            g.setColorAt(1, look.end);
             p.fillRect(rowRect, g);
         } else if (m_p.FocusRowHighlightStyle == 2) {
             QLinearGradient g(rowRect.topLeft(), rowRect.topRight());
-            g.setColorAt(0, sel);
-            g.setColorAt(1, gridBack);
+            g.setColorAt(0, look.start);
+            g.setColorAt(1, look.end);
             p.fillRect(rowRect, g);
         } else {
-            p.fillRect(rowRect, sel);
+            p.fillRect(rowRect, look.start);
         }
     } else {
         p.fillRect(rowRect, back);
     }
 
-    const QColor selText = ToColor(m_p.ForeColorSel);
+    const QColor& selText = look.text;
     const QFont gridFont = font();
     const QFontMetrics gridMetrics(gridFont);
     const AsciiWidths gridWidths(gridMetrics);

@@ -38,6 +38,9 @@ void ListGrid::Sort(int vCol1, int vCol1SortType, int vCol2, int vCol2SortType) 
         return;
     if (IsEditing() && !CommitEdit(true))
         return;
+    // An AfterEdit handler may have emptied the grid.
+    if (Rows() == 0)
+        return;
 
     int primary = m_sortPrimary;
     int secondary = m_sortSecondary;
@@ -62,8 +65,11 @@ void ListGrid::Sort(int vCol1, int vCol1SortType, int vCol2, int vCol2SortType) 
     }
 
     const int currentSlot = m_row >= 0 && m_row <= m_lastRow ? m_rowOrder[static_cast<size_t>(m_row)] : -1;
+    // A sort started from a CustomSort handler, or rows added or removed there, leaves this one's slots
+    // stale: the structure count tells.
+    const quint64 structure = ++m_structureChanges;
 
-    auto sortColumn = [this](int col) {
+    auto sortColumn = [this, structure](int col) {
         const ColumnRecord& record = m_cols[static_cast<size_t>(col)];
         SortColumn column;
         column.key = SortKeyForType(record.dataType);
@@ -75,20 +81,30 @@ void ListGrid::Sort(int vCol1, int vCol1SortType, int vCol2, int vCol2SortType) 
             const auto& cells = m_rows[static_cast<size_t>(slot)].cells;
             return static_cast<size_t>(col) < cells.size() && (cells[static_cast<size_t>(col)].flags & 2) != 0;
         };
-        column.swap = [this, col](bool ascending, const QString& value1, const QString& value2) {
+        column.swap = [this, col, structure](bool ascending, int slot, int other) -> std::optional<bool> {
+            if (m_structureChanges != structure)
+                return std::nullopt;
+            // Copies: the handler may change the cells while it holds them.
+            const QString value1 = CellTextOfSlot(m_rows[static_cast<size_t>(slot)], col);
+            const QString value2 = CellTextOfSlot(m_rows[static_cast<size_t>(other)], col);
             bool swap = false;
             emit CustomSort(ascending, col, value1, value2, swap);
+            if (m_structureChanges != structure)
+                return std::nullopt;
             return swap;
         };
         return column;
     };
     const SortColumn byPrimary = sortColumn(primary);
+    bool sorted = false;
     if (secondary >= 0) {
         const SortColumn bySecondary = sortColumn(secondary);
-        SortRowOrder(m_rowOrder, Rows(), byPrimary, &bySecondary);
+        sorted = SortRowOrder(m_rowOrder, Rows(), byPrimary, &bySecondary);
     } else {
-        SortRowOrder(m_rowOrder, Rows(), byPrimary, nullptr);
+        sorted = SortRowOrder(m_rowOrder, Rows(), byPrimary, nullptr);
     }
+    if (!sorted || m_structureChanges != structure)
+        return;
 
     RefreshAfterSort(currentSlot);
     emit SortComplete();

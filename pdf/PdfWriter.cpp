@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/Percorsi.h"
 #include "pdf/PdfFormat.h"
 
 // File, objects and document structure; drawing, fonts, form objects and images are in the
@@ -55,22 +57,6 @@ std::string SystemReason(int error) {
     }
 }
 
-// Folder of the generated file names: the program's data folder.
-std::string ProgramFolder() {
-    std::string folder;
-    if (const char* dir = std::getenv("TEMPIX_DIR"); dir != nullptr && *dir != '\0') {
-        folder = dir;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        folder = std::string(home) + "/.local/share/tempix/";
-    } else {
-        folder = "./";
-    }
-    if (folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
-}
-
 std::string GeneratedFileName() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -82,11 +68,33 @@ std::string GeneratedFileName() {
                                 static_cast<std::uint64_t>(local.tm_sec) * 10ull + random() % 10;
     char hex[20];
     const auto result = std::to_chars(hex, hex + sizeof hex, stamp, 16);
-    std::string name = ProgramFolder() + "~";
+    // Generated names go to the program's data folder, the same one the archive lives in.
+    std::string name = PercorsoProgramma() + "~";
     for (const char* p = hex; p != result.ptr; ++p) {
         name += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     }
     return name + ".pdf";
+}
+
+// Creates a new file "<target>.XXXXXX" beside the target. It is opened with mode 0666 so that the user's
+// umask decides the final permissions, as for any file the user's programs create (mkstemp would force 0600).
+int CreatePrivateSibling(const std::string& target, std::string& name) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    // O_EXCL makes every name safe, so the letters need only differ between tries and processes; a clock and
+    // the process id seed them (std::random_device would cost more memory than the whole writer).
+    static std::minstd_rand random{static_cast<std::uint_fast32_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<long long>(::getpid()) << 16))};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.';
+        for (int i = 0; i < 6; ++i) {
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        }
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
 }
 
 std::string CreationDate() {
@@ -258,7 +266,14 @@ void PdfWriter::FlushBuffer() {
 
 void PdfWriter::Write(std::string_view bytes) {
     position_ += bytes.size();
+    if (bytes.size() <= buffer_.size() - used_) {
+        // Without a file (or after a failure) the buffer is only emptied by FlushBuffer, which writes nothing.
+        std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        return;
+    }
     if (fd_ < 0 || !error_.empty()) {
+        used_ = 0;
         return;
     }
     while (!bytes.empty()) {
@@ -273,6 +288,13 @@ void PdfWriter::Write(std::string_view bytes) {
 }
 
 void PdfWriter::WriteLine(std::string_view text) {
+    if (text.size() + kCrLf.size() <= buffer_.size() - used_) {
+        position_ += text.size() + kCrLf.size();
+        std::memcpy(buffer_.data() + used_, text.data(), text.size());
+        std::memcpy(buffer_.data() + used_ + text.size(), kCrLf.data(), kCrLf.size());
+        used_ += text.size() + kCrLf.size();
+        return;
+    }
     Write(text);
     Write(kCrLf);
 }
@@ -338,13 +360,11 @@ bool PdfWriter::InitPDFFile(std::string& strFileName) {
         return false;
     }
     // The document grows in a private file beside the target and replaces it only when it is complete.
-    tempName_ = strFileName_ + ".XXXXXX";
-    fd_ = ::mkstemp(tempName_.data());
+    fd_ = CreatePrivateSibling(strFileName_, tempName_);
     if (fd_ < 0) {
         Fail("Impossibile creare il file PDF \"" + strFileName_ + "\": " + SystemReason(errno) + ".");
         return false;
     }
-    ::fchmod(fd_, 0644);
     position_ = 0;
     used_ = 0;
 

@@ -113,7 +113,8 @@ public:
     void DrawObject(std::string_view Name);
 
     // --- Images (loaded while no stream is open). ImgBPP 1, 4, 8 (indexed, ImgColor the palette) or 24;
-    // ColorSpace 0 RGB, any other grey. Any other depth is refused: false and nothing written.
+    // ColorSpace 0 RGB, any other grey. Any other depth is refused: false and nothing written. The palette
+    // written holds exactly 2^ImgBPP entries: a shorter one is padded with black, a longer one cut.
     bool LoadImgFromArray(std::string_view Name, std::span<const std::uint8_t> ImgBuf,
                           std::span<const std::uint8_t> ImgColor, std::int32_t ImgWidth, std::int32_t ImgHeight,
                           std::uint8_t ImgBPP, std::int32_t ColorSpace);
@@ -181,8 +182,11 @@ private:
     std::string error_;
     std::vector<char> buffer_;
     std::size_t used_ = 0;
-    std::uint64_t position_ = 0; // bytes written to the document so far
-    std::string line_;           // scratch for assembling one write
+    std::uint64_t position_ = 0;       // bytes written to the document so far
+    std::string line_;                 // scratch for assembling one write
+    mutable std::string textScratch_;  // Windows-1252 bytes of the text being drawn or measured
+    mutable std::string lastFontName_; // the font name Length found last, as the caller wrote it
+    mutable std::size_t lastFontRecord_ = ~std::size_t{0};
 
     // Properties
     std::string title_ = "(senza titolo)";

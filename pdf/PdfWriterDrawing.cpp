@@ -324,27 +324,24 @@ void PdfWriter::DrawText(const float& x, float y, std::string_view strTemp, std:
 
 void PdfWriter::DrawTextImpl(float& x, float y, std::string_view strTemp, std::string_view FontName, float Fontsize,
                              std::int32_t Align, float Rotate) {
-    std::string storage;
-    const std::string_view text = ToWinAnsi(strTemp, storage);
+    const std::string_view text = ToWinAnsi(strTemp, textScratch_);
     if (Align == 1) {
         x = x - LengthOfBytes(text, FontName, Fontsize);
     } else if (Align == 2) {
         x = x - LengthOfBytes(text, FontName, Fontsize) / 2;
     }
-    WriteLine("BT");
+    // The five lines of the text object go out in one write.
     line_.clear();
-    line_ += '/';
+    line_ += "BT\r\n/";
     line_ += FontName;
     line_ += ' ';
     Num(Fontsize);
-    line_ += " Tf";
-    WriteLine(line_);
-    line_.clear();
+    line_ += " Tf\r\n";
     if (Rotate == 0.0f) {
         NumPt(x);
         line_ += ' ';
         NumPt(y);
-        line_ += " Td";
+        line_ += " Td\r\n(";
     } else {
         const float a = Rotate * kDegree;
         const float c = std::cos(a);
@@ -356,15 +353,11 @@ void PdfWriter::DrawTextImpl(float& x, float y, std::string_view strTemp, std::s
         NumPt(x);
         line_ += ' ';
         NumPt(y);
-        line_ += " Tm";
+        line_ += " Tm\r\n(";
     }
-    WriteLine(line_);
-    line_.clear();
-    line_ += '(';
     AppendEscaped(line_, text);
-    line_ += ") Tj";
-    WriteLine(line_);
-    WriteLine("ET");
+    line_ += ") Tj\r\nET\r\n";
+    Write(line_);
 }
 
 } // namespace tempix

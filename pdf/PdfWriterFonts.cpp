@@ -23,10 +23,14 @@ std::string WithoutBlanks(std::string_view text) {
     return out;
 }
 
+// Resource names are ASCII; other bytes are compared as they are.
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 std::string_view StyleSuffix(std::int32_t style) {
@@ -129,17 +133,21 @@ void PdfWriter::LoadFontImpl(std::string_view Name, std::string& BaseFont, std::
 }
 
 float PdfWriter::Length(std::string_view Phrase, std::string_view FontName, float Fontsize) const {
-    std::string storage;
-    return LengthOfBytes(ToWinAnsi(Phrase, storage), FontName, Fontsize);
+    return LengthOfBytes(ToWinAnsi(Phrase, textScratch_), FontName, Fontsize);
 }
 
 float PdfWriter::LengthOfBytes(std::string_view bytes, std::string_view FontName, float Fontsize) const {
-    const auto entry = std::find_if(fontIndex_.begin(), fontIndex_.end(),
-                                    [&](const FontEntry& e) { return SameNameIgnoringCase(e.name, FontName); });
-    if (entry == fontIndex_.end()) {
-        return 0.0f;
+    // A report measures many texts in a row with the same font: the last name found is remembered.
+    if (FontName != lastFontName_ || lastFontRecord_ >= trueTypeFonts_.size()) {
+        const auto entry = std::find_if(fontIndex_.begin(), fontIndex_.end(),
+                                        [&](const FontEntry& e) { return SameNameIgnoringCase(e.name, FontName); });
+        if (entry == fontIndex_.end()) {
+            return 0.0f;
+        }
+        lastFontName_ = FontName;
+        lastFontRecord_ = entry->record;
     }
-    const FontMetrics& m = trueTypeFonts_[entry->record];
+    const FontMetrics& m = trueTypeFonts_[lastFontRecord_];
     std::int64_t sum = 0;
     std::int64_t spaces = 0;
     for (const char ch : bytes) {

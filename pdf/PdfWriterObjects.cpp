@@ -1,6 +1,7 @@
 #include "pdf/PdfWriter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "pdf/Ascii85.h"
 #include "pdf/BmpImage.h"
@@ -135,15 +136,25 @@ bool PdfWriter::LoadImgFromArray(std::string_view Name, std::span<const std::uin
     CloseObject();
 
     if (ImgBPP != 24) {
+        // The colour table of /Indexed must hold exactly one entry per index the depth allows: a shorter
+        // palette is padded with black, a longer one cut, so readers find every entry they may look up.
+        const std::size_t needed = (std::size_t{1} << ImgBPP) * (ColorSpace == 0 ? 3 : 1);
+        std::vector<std::uint8_t> padded;
+        std::span<const std::uint8_t> palette = ImgColor.first(std::min(ImgColor.size(), needed));
+        if (palette.size() < needed) {
+            padded.assign(palette.begin(), palette.end());
+            padded.resize(needed, 0);
+            palette = padded;
+        }
         OpenObject(0);
         std::string head = "<<";
         if (encodeASCII85_) {
             head += "/Filter /ASCII85Decode\r";
         }
         head += "/Length ";
-        AppendInt(head, static_cast<long long>(StreamDataLength(ImgColor)));
+        AppendInt(head, static_cast<long long>(StreamDataLength(palette)));
         head += " >>\rstream\r\n";
-        WriteStreamData(ImgColor, head);
+        WriteStreamData(palette, head);
     }
     return true;
 }

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qpdf poppler-utils fonts-liberation fonts-urw-base35 python3 python3-fonttools libhpdf-dev
     xvfb xauth x11-utils xdotool imagemagick locales libx11-dev

@@ -2,8 +2,6 @@
 
 #include "core/Riepiloghi.h"
 
-#include <QFont>
-#include <QFontDatabase>
 #include <QStringList>
 
 #include <algorithm>
@@ -11,22 +9,16 @@
 namespace tempix::griglia {
 
 void ImpostaAspetto(ListGrid& g) {
-    // The grids were designed in MS Sans Serif 8.25 pt. Where it is missing, Liberation Sans (Arial's
-    // metrics) stands in: the wider default face would cut the captions of the 1000-twip columns.
-    QFont carattere;
-    for (const char* famiglia : {"MS Sans Serif", "Liberation Sans", "Arial"})
-        if (QFontDatabase::hasFamily(QString::fromUtf8(famiglia))) {
-            carattere.setFamily(QString::fromUtf8(famiglia));
-            break;
-        }
-    carattere.setPointSizeF(8.25);
-    g.SetFont(carattere);
-    g.SetBackColorSel(0xC56A31);
-    g.SetForeColorSel(0xFFFFFF);
-    g.SetThemeCustomColorFrom(0xFCE1CB);
-    g.SetThemeCustomColorTo(0xE0A57D);
+    // Selection, text and row colours come from the window's palette and the grid takes the window's font,
+    // so a dark or high-contrast theme and a larger font reach the lists. The light blue lines and the
+    // focus colour stay the program's own: they carry no text.
     g.SetGridColor(0xF9BE96);
     g.SetFocusRectColor(0x96FFFE);
+}
+
+void AdattaColonne(ListGrid& g, int elastica) {
+    g.SetAutoFitColumns(true);
+    g.SetStretchColumn(elastica);
 }
 
 void ImpostaFuoco(ListGrid& g) {
@@ -54,6 +46,7 @@ void ColonneGiorno(ListGrid& g) {
         g.AddColumn(QString::fromUtf8(titolo.data(), static_cast<qsizetype>(titolo.size())), c.larghezza,
                     c.allineamento, c.tipo, QString(), QString(), 4, false, 0, c.visibile, true);
     }
+    AdattaColonne(g, ColonnaServizio);
 }
 
 std::vector<std::size_t> Ordine(const ListGrid& g) {

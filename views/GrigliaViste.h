@@ -14,12 +14,17 @@ class ListGrid;
 
 namespace griglia {
 
-// The appearance every view gives its grid (selection, theme, grid and focus colours, font).
+// The appearance every view gives its grid: the program's line and focus colours; everything else
+// (selection, text, rows, font) follows the window.
 void ImpostaAspetto(ListGrid& g);
 // Focus rectangle hidden, whole current row highlighted.
 void ImpostaFuoco(ListGrid& g);
-// The ten day columns of the month view and the search.
+// Columns at least as wide as their headings and contents at the grid's font, whatever rows come;
+// `elastica` (a column number, -1 for none) takes the width the window gives beyond them.
+void AdattaColonne(ListGrid& g, int elastica = -1);
+// The ten day columns of the month view and the search, fitted, "Servizio" taking the spare width.
 void ColonneGiorno(ListGrid& g);
+inline constexpr int ColonnaServizio = 5;
 
 // Appends a row: column 0 through AddItem, the others through CellText; returns the row.
 template <std::size_t N> int AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle);

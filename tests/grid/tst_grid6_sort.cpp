@@ -1,10 +1,13 @@
-// Sorting the grid: the quicksort's exact pivot and placement of equal keys, the keys of each
+// Sorting the grid: a stable sort with at most n log n comparisons on any input, the keys of each
 // column type, the secondary key, custom sorts, header clicks and what a sort keeps.
 #include "grid/GridSort.h"
 #include "grid/ListGrid.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 using tempix::ListGrid;
 
@@ -40,12 +43,12 @@ class TestGridSort : public QObject {
     Q_OBJECT
 
 private slots:
-    void middleRoundsHalvesToEven_data();
-    void middleRoundsHalvesToEven();
-    void firstPivotOfFourRowRanges_data();
-    void firstPivotOfFourRowRanges();
-    void equalKeysLandWhereTheQuicksortPutsThem();
-    void longRunOfEqualKeysDoesNotOverflow();
+    void stableSortMatchesTheStandardOne_data();
+    void stableSortMatchesTheStandardOne();
+    void comparisonsStayWithinNLogN_data();
+    void comparisonsStayWithinNLogN();
+    void anyAnswersKeepThePermutation();
+    void equalKeysKeepTheDisplayOrder();
     void dateReading_data();
     void dateReading();
     void keysByColumnType_data();
@@ -58,81 +61,129 @@ private slots:
     void secondaryKeyInsideEqualRuns();
     void secondaryRunsNeedEqualTexts();
     void customSortFollowsSwap();
+    void customSortHandlerChangingRowsAbandonsTheSort();
     void currentRowStaysOnItsRow();
     void onlyTheDisplayOrderMoves();
     void nothingHappensWithoutRowsOrWhenEditRefused();
 };
 
-void TestGridSort::middleRoundsHalvesToEven_data() {
-    QTest::addColumn<int>("lo");
-    QTest::addColumn<int>("hi");
-    QTest::addColumn<int>("mid");
-    QTest::newRow("0..3 -> 1.5 -> 2") << 0 << 3 << 2;
-    QTest::newRow("1..4 -> 2.5 -> 2") << 1 << 4 << 2;
-    QTest::newRow("2..3 -> 2.5 -> 2") << 2 << 3 << 2;
-    QTest::newRow("3..4 -> 3.5 -> 4") << 3 << 4 << 4;
-    QTest::newRow("0..1 -> 0.5 -> 0") << 0 << 1 << 0;
-    QTest::newRow("0..4 -> 2") << 0 << 4 << 2;
-    QTest::newRow("7..7") << 7 << 7 << 7;
+namespace {
+
+// Inputs that defeat simple sorts: repeated keys, runs, organ pipes, saw teeth.
+std::vector<int> Keys(const QString& shape, int n) {
+    std::vector<int> keys(static_cast<size_t>(n));
+    std::mt19937 random(7);
+    for (int i = 0; i < n; ++i) {
+        int& k = keys[static_cast<size_t>(i)];
+        if (shape == "random")
+            k = static_cast<int>(random() % 1000000);
+        else if (shape == "three values")
+            k = static_cast<int>(random() % 3);
+        else if (shape == "zeros and ones")
+            k = static_cast<int>(random() % 2);
+        else if (shape == "all equal")
+            k = 5;
+        else if (shape == "sorted")
+            k = i;
+        else if (shape == "reversed")
+            k = n - i;
+        else if (shape == "organ pipe")
+            k = std::min(i, n - i);
+        else if (shape == "saw teeth")
+            k = i % 37;
+        else if (shape == "sorted with a stranger")
+            k = i == n / 2 ? -1 : i;
+    }
+    return keys;
 }
 
-void TestGridSort::middleRoundsHalvesToEven() {
-    QFETCH(int, lo);
-    QFETCH(int, hi);
-    QFETCH(int, mid);
-    QCOMPARE(tempix::SortMiddle(lo, hi), mid);
+struct Keyed {
+    int key;
+    int order; // where the item started: equal keys must keep it rising
+};
+
+} // namespace
+
+void TestGridSort::stableSortMatchesTheStandardOne_data() {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("n");
+    for (const char* shape : {"random", "three values", "all equal", "reversed", "organ pipe", "saw teeth"})
+        for (const int n : {0, 1, 2, 23, 24, 25, 49, 1000, 4097})
+            QTest::addRow("%s %d", shape, n) << QString::fromLatin1(shape) << n;
 }
 
-void TestGridSort::firstPivotOfFourRowRanges_data() {
-    QTest::addColumn<int>("lo");
-    QTest::addColumn<int>("hi");
-    QTest::addColumn<int>("pivotPosition");
-    QTest::newRow("0..3") << 0 << 3 << 2;
-    QTest::newRow("1..4") << 1 << 4 << 2;
+void TestGridSort::stableSortMatchesTheStandardOne() {
+    QFETCH(QString, shape);
+    QFETCH(int, n);
+    const std::vector<int> keys = Keys(shape, n);
+    std::vector<Keyed> ours;
+    for (int i = 0; i < n; ++i)
+        ours.push_back({keys[static_cast<size_t>(i)], i});
+    std::vector<Keyed> expected = ours;
+    const auto less = [](const Keyed& a, const Keyed& b) { return a.key < b.key; };
+    std::stable_sort(expected.begin(), expected.end(), less);
+    tempix::StableSortItems(ours, less);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        QCOMPARE(ours[i].key, expected[i].key);
+        QCOMPARE(ours[i].order, expected[i].order);
+    }
 }
 
-void TestGridSort::firstPivotOfFourRowRanges() {
-    QFETCH(int, lo);
-    QFETCH(int, hi);
-    QFETCH(int, pivotPosition);
-    // Slots are 100 + position, so the first pivot the comparison sees names its position.
-    std::vector<int> order;
-    for (int p = 0; p < 6; ++p)
-        order.push_back(100 + p);
-    int firstPivot = -1;
-    tempix::QuickSortOrder(order, lo, hi, [&](int, int pivot) {
-        if (firstPivot < 0)
-            firstPivot = pivot;
-        return false;
-    });
-    QCOMPARE(firstPivot, 100 + pivotPosition);
-    // Entries outside the range are never touched.
-    if (lo > 0)
-        QCOMPARE(order[0], 100);
-    QCOMPARE(order[5], 105);
+void TestGridSort::comparisonsStayWithinNLogN_data() {
+    QTest::addColumn<QString>("shape");
+    for (const char* shape : {"random", "three values", "zeros and ones", "all equal", "sorted", "reversed",
+                              "organ pipe", "saw teeth", "sorted with a stranger"})
+        QTest::newRow(shape) << QString::fromLatin1(shape);
 }
 
-void TestGridSort::equalKeysLandWhereTheQuicksortPutsThem() {
-    // All keys equal: the middle entry goes first each round. With the middle rounded down
-    // instead, the result would be 1, 2, 0, 3.
-    std::vector<int> order = Identity(4);
-    tempix::QuickSortOrder(order, 0, 3, [](int, int) { return false; });
-    QCOMPARE(order, (std::vector<int>{2, 0, 1, 3}));
-
-    // The same through the grid: four equal texts are not left in their order.
-    auto g = MakeGrid({0, 0}, {"x\t0", "x\t1", "x\t2", "x\t3"});
-    g->Sort(0, 1);
-    QCOMPARE(Column(*g, 1), (QStringList{"2", "0", "1", "3"}));
-}
-
-void TestGridSort::longRunOfEqualKeysDoesNotOverflow() {
-    // Every round leaves the pivot alone on the left: as deep as the rows are long.
+void TestGridSort::comparisonsStayWithinNLogN() {
+    // Counted rather than timed: the old quicksort made n^2 / 2 comparisons on a column of equal keys.
+    QFETCH(QString, shape);
     const int n = 20000;
-    std::vector<int> order = Identity(n);
-    tempix::QuickSortOrder(order, 0, n - 1, [](int, int) { return false; });
-    std::vector<int> sorted = order;
-    std::sort(sorted.begin(), sorted.end());
-    QCOMPARE(sorted, Identity(n));
+    std::vector<int> keys = Keys(shape, n);
+    qint64 comparisons = 0;
+    tempix::StableSortItems(keys, [&](int a, int b) {
+        ++comparisons;
+        return a < b;
+    });
+    QVERIFY(std::is_sorted(keys.begin(), keys.end()));
+    const qint64 bound = static_cast<qint64>(n) * static_cast<qint64>(std::ceil(std::log2(n))) + n;
+    QVERIFY2(comparisons <= bound, qPrintable(QString("%1 comparisons, bound %2").arg(comparisons).arg(bound)));
+    // One pass over rows already in order, or strictly reversed.
+    if (shape == "sorted" || shape == "all equal" || shape == "reversed")
+        QCOMPARE(comparisons, qint64{n - 1});
+}
+
+void TestGridSort::anyAnswersKeepThePermutation() {
+    // A custom sort asks an event handler, whose answers need not be consistent: the rows stay whole.
+    std::mt19937 random(11);
+    for (const int n : {2, 30, 1000}) {
+        std::vector<int> order = Identity(n);
+        tempix::StableSortItems(order, [&](int, int) { return random() % 2 == 0; });
+        std::sort(order.begin(), order.end());
+        QCOMPARE(order, Identity(n));
+    }
+}
+
+void TestGridSort::equalKeysKeepTheDisplayOrder() {
+    // Days sorted by date, then by service: each service's days stay in date order, both ways.
+    auto g = MakeGrid({2, 0}, {"3/1/2026	Sera", "1/1/2026	Mattina", "5/1/2026	Mattina",
+                               "2/1/2026	Sera", "4/1/2026	Mattina", "6/1/2026	Riposo"});
+    g->Sort(0, 1);
+    g->Sort(1, 1);
+    QCOMPARE(Column(*g, 1), (QStringList{"Mattina", "Mattina", "Mattina", "Riposo", "Sera", "Sera"}));
+    QCOMPARE(Column(*g, 0), (QStringList{"1/1/2026", "4/1/2026", "5/1/2026", "6/1/2026", "2/1/2026", "3/1/2026"}));
+    g->Sort(1, 0);
+    QCOMPARE(Column(*g, 0), (QStringList{"2/1/2026", "3/1/2026", "6/1/2026", "1/1/2026", "4/1/2026", "5/1/2026"}));
+
+    // Every key equal: nothing moves, whatever the type and direction.
+    for (const int type : {0, 1, 2, 3}) {
+        auto same = MakeGrid({type, 0}, {"1	a", "1	b", "1	c", "1	d"});
+        same->Sort(0, 1);
+        QCOMPARE(Column(*same, 1), (QStringList{"a", "b", "c", "d"}));
+        same->Sort(0, 0);
+        QCOMPARE(Column(*same, 1), (QStringList{"a", "b", "c", "d"}));
+    }
 }
 
 void TestGridSort::dateReading_data() {
@@ -293,6 +344,40 @@ void TestGridSort::customSortFollowsSwap() {
     g->Sort(1, 0);
     QCOMPARE(Column(*g, 1), (QStringList{"wwww", "www", "ww", "w"}));
     QVERIFY(!directions.last());
+}
+
+void TestGridSort::customSortHandlerChangingRowsAbandonsTheSort() {
+    // A handler that removes or adds rows while it is asked: the sort stops, the rows stay as they are
+    // (the sanitizer build would report any read of a removed row).
+    for (const bool remove : {true, false}) {
+        QStringList rows;
+        for (int i = 0; i < 60; ++i)
+            rows << QStringLiteral("%1\t%2").arg(i).arg((i * 37) % 60);
+        auto g = MakeGrid({0, 5}, rows);
+        int asked = 0;
+        connect(g.get(), &ListGrid::CustomSort, this,
+                [&, remove](bool, int, const QString& v1, const QString& v2, bool& swap) {
+                    if (++asked == 10) {
+                        if (remove)
+                            g->RemoveRow(0);
+                        else
+                            g->AddItem("new\t1", 0);
+                    }
+                    swap = v1.toInt() < v2.toInt();
+                });
+        QSignalSpy done(g.get(), &ListGrid::SortComplete);
+        const QStringList before = Column(*g, 0);
+        g->Sort(1, 1);
+        QCOMPARE(done.count(), 0);
+        QCOMPARE(Column(*g, 0), remove ? before.mid(1) : QStringList{"new"} + before);
+        // Nothing else changes it: the next sort runs to the end.
+        asked = 100;
+        g->Sort(1, 1);
+        QCOMPARE(done.count(), 1);
+        const QStringList sorted = Column(*g, 1);
+        QVERIFY(std::is_sorted(sorted.begin(), sorted.end(),
+                               [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); }));
+    }
 }
 
 void TestGridSort::currentRowStaysOnItsRow() {

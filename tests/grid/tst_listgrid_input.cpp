@@ -75,6 +75,9 @@ private slots:
     void deleteKeyWithCancel();
     void deleteKeyClearsCellInCellMode();
     void insertKeyWithCancel();
+    void handlersChangingRows_data();
+    void handlersChangingRows();
+    void doubleClickActsAsSecondPress();
     void wheelScrollsOneRowPerMessage_data();
     void wheelScrollsOneRowPerMessage();
     void wheelWithControlScrollsColumns();
@@ -476,6 +479,162 @@ void TestListGridInput::insertKeyWithCancel() {
     QCOMPARE(keyDown.last().at(0).toInt(), 0);
 }
 
+namespace {
+
+// Cells A and B of every row, "A|B".
+QStringList RowsAB(const ListGrid& g) {
+    QStringList out;
+    for (int r = 0; r < g.Rows(); ++r)
+        out << g.CellText(r, 0) + u'|' + g.CellText(r, 1);
+    return out;
+}
+
+} // namespace
+
+// Handlers that add, remove or clear rows in the middle of an edit, a key or a click: the grid finds its
+// row again after every event and drops the action when the row is gone. Before, several of these
+// wrote past the last row (the sanitizer build reports any such access).
+void TestListGridInput::handlersChangingRows_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("AfterEdit clears, Enter") << "after-edit-clear" << QStringList{};
+    QTest::newRow("AfterEdit removes the edited row") << "after-edit-remove" << QStringList{"r0|b0", "r2|b2"};
+    QTest::newRow("AfterEdit adds a row above") << "after-edit-add" << QStringList{"n|nb", "r0|b0", "r1|x", "r2|b2"};
+    QTest::newRow("a row added above while editing")
+        << "add-while-editing" << QStringList{"n|nb", "r0|b0", "r1|x", "r2|b2"};
+    QTest::newRow("cell Delete, AfterEdit removes the current row")
+        << "cell-delete-after-edit-remove" << QStringList{"r0|b0", "r2|b2"};
+    QTest::newRow("cell Delete, BeforeEdit clears") << "cell-delete-before-edit-clear" << QStringList{};
+    QTest::newRow("row Delete, BeforeDelete removes an earlier row")
+        << "row-delete-before-delete-remove" << QStringList{"r2|b2"};
+    QTest::newRow("BeforeEdit removes the row") << "before-edit-remove" << QStringList{"r0|b0", "r1|b1"};
+    QTest::newRow("check box, RowCheckChanged clears") << "check-clear" << QStringList{};
+    QTest::newRow("Insert, RowCountChanged removes the new row")
+        << "insert-count-remove" << QStringList{"r0|b0", "r1|b1", "r2|b2"};
+}
+
+void TestListGridInput::handlersChangingRows() {
+    QFETCH(QString, scenario);
+    QFETCH(QStringList, rows);
+    auto g = MakeGrid(3);
+    ListGrid& grid = *g;
+    g->SetAllowEdit(true);
+    g->SetAllowDelete(true);
+    g->SetAllowInsert(true);
+    QSignalSpy afterDelete(g.get(), &ListGrid::AfterDelete);
+    QSignalSpy afterInsert(g.get(), &ListGrid::AfterInsert);
+    const auto editAndEnter = [&](int row) {
+        g->RowColSet(row, 1);
+        QTest::keyClick(g.get(), Qt::Key_F2);
+        QVERIFY(g->IsEditing());
+        g->Editor()->setText("x");
+        QTest::keyClick(g->Editor(), Qt::Key_Return);
+    };
+
+    if (scenario == "after-edit-clear") {
+        connect(g.get(), &ListGrid::AfterEdit, this, [&](int, int, const QString&, bool&) { grid.Clear(); });
+        editAndEnter(1);
+    } else if (scenario == "after-edit-remove") {
+        connect(g.get(), &ListGrid::AfterEdit, this, [&](int row, int, const QString&, bool&) { grid.RemoveRow(row); });
+        editAndEnter(1);
+    } else if (scenario == "after-edit-add") {
+        connect(g.get(), &ListGrid::AfterEdit, this,
+                [&](int, int, const QString&, bool&) { grid.AddItem("n\tnb", 0); });
+        editAndEnter(1);
+    } else if (scenario == "add-while-editing") {
+        g->RowColSet(1, 1);
+        QTest::keyClick(g.get(), Qt::Key_F2);
+        g->Editor()->setText("x");
+        g->AddItem("n\tnb", 0);
+        QCOMPARE(g->Editor()->geometry().center().y(), g->CellRect(2, 1).center().y());
+        QTest::keyClick(g->Editor(), Qt::Key_Return);
+    } else if (scenario == "cell-delete-after-edit-remove") {
+        g->SetFocusRectMode(2);
+        g->RowColSet(1, 1);
+        connect(g.get(), &ListGrid::AfterEdit, this, [&](int, int, const QString&, bool&) { grid.RemoveRow(-1); });
+        QTest::keyClick(g.get(), Qt::Key_Delete);
+    } else if (scenario == "cell-delete-before-edit-clear") {
+        g->SetFocusRectMode(2);
+        g->RowColSet(1, 1);
+        connect(g.get(), &ListGrid::BeforeEdit, this, [&](int, int, bool&) { grid.Clear(); });
+        QTest::keyClick(g.get(), Qt::Key_Delete);
+    } else if (scenario == "row-delete-before-delete-remove") {
+        g->RowColSet(1, 0);
+        connect(g.get(), &ListGrid::BeforeDelete, this, [&](int, bool&) {
+            if (grid.Rows() == 3)
+                grid.RemoveRow(0);
+        });
+        QTest::keyClick(g.get(), Qt::Key_Delete);
+        QCOMPARE(afterDelete.count(), 1);
+    } else if (scenario == "before-edit-remove") {
+        g->RowColSet(2, 0);
+        connect(g.get(), &ListGrid::BeforeEdit, this, [&](int row, int, bool&) { grid.RemoveRow(row); });
+        QTest::keyClick(g.get(), Qt::Key_F2);
+        QVERIFY(!g->IsEditing());
+        QVERIFY(!g->Editor()->isVisible());
+    } else if (scenario == "check-clear") {
+        g->SetColType(2, 3);
+        connect(g.get(), &ListGrid::RowCheckChanged, this, [&](int) { grid.Clear(); });
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, CellCentre(*g, 1, 2));
+    } else if (scenario == "insert-count-remove") {
+        g->RowColSet(1, 0);
+        connect(g.get(), &ListGrid::RowCountChanged, this, [&] {
+            if (grid.Rows() == 4)
+                grid.RemoveRow(1);
+        });
+        QTest::keyClick(g.get(), Qt::Key_Insert);
+        QCOMPARE(afterInsert.count(), 0);
+    }
+    QVERIFY(!g->IsEditing());
+    QCOMPARE(RowsAB(*g), rows);
+    QVERIFY(g->Row() < g->Rows());
+    // The grid is still whole: it paints, and keys and edits work on what is left.
+    g->SetRedraw(true);
+    g->repaint();
+    QTest::keyClick(g.get(), Qt::Key_Down);
+}
+
+void TestListGridInput::doubleClickActsAsSecondPress() {
+    // The platform turns the second press of a quick double click into a double-click event: press,
+    // release, double click, release. On a heading that is two header clicks, on a check box two toggles.
+    auto g = MakeGrid(3);
+    g->SetAllowColumnSort(true);
+    g->SetColType(2, 3);
+    const auto twoQuickClicks = [&](const QPoint& at) {
+        const QPointF p(at);
+        const QPointF global = g->viewport()->mapToGlobal(p);
+        QMouseEvent press(QEvent::MouseButtonPress, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, p, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g->viewport(), &press);
+        QCoreApplication::sendEvent(g->viewport(), &release);
+        QCoreApplication::sendEvent(g->viewport(), &dbl);
+        QMouseEvent release2(QEvent::MouseButtonRelease, p, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g->viewport(), &release2);
+    };
+    const int headerY = g->CaptionHeight() + g->HeaderHeight() / 2;
+    QSignalSpy sorted(g.get(), &ListGrid::SortComplete);
+    QSignalSpy dbl(g.get(), &ListGrid::DblClick);
+    twoQuickClicks(QPoint(g->CellRect(0, 0).center().x(), headerY));
+    QCOMPARE(sorted.count(), 2);
+    QCOMPARE(dbl.count(), 1);
+    // Ascending, then descending: the second click flipped the direction.
+    QCOMPARE(g->CellText(0, 0), QString("r2"));
+
+    QSignalSpy checks(g.get(), &ListGrid::RowCheckChanged);
+    const int row = 1;
+    const bool before = g->CellChecked(row, 2);
+    twoQuickClicks(CellCentre(*g, row, 2));
+    QCOMPARE(checks.count(), 2);
+    QCOMPARE(g->CellChecked(row, 2), before);
+    // A double click on a plain cell selects it once and reports the double click.
+    QSignalSpy selection(g.get(), &ListGrid::SelectionChanged);
+    twoQuickClicks(CellCentre(*g, 2, 0));
+    QCOMPARE(selection.count(), 1);
+    QCOMPARE(g->Row(), 2);
+    QCOMPARE(dbl.count(), 3);
+}
+
 void TestListGridInput::wheelScrollsOneRowPerMessage_data() {
     QTest::addColumn<int>("delta");
     QTest::addColumn<int>("top");
@@ -693,19 +852,23 @@ void TestListGridInput::mouseEnterLeaveAndToolTip() {
 }
 
 void TestListGridInput::themeChangeReappliesPalette() {
+    // A named theme puts its palette back after a theme change.
     ListGrid g;
+    g.SetThemeColor(0);
     g.SetBackColorSel(0x123456);
     QSignalSpy theme(&g, &ListGrid::ThemeChanged);
     QEvent change(QEvent::ThemeChange);
     QCoreApplication::sendEvent(&g, &change);
     QCOMPARE(theme.count(), 1);
     QCOMPARE(g.BackColorSel(), 0xC56A31u);
-    // Theme 5 keeps the host's colours through a theme change.
-    g.SetThemeColor(5);
-    g.SetBackColorSel(0x123456);
-    QCoreApplication::sendEvent(&g, &change);
-    QCOMPARE(theme.count(), 2);
-    QCOMPARE(g.BackColorSel(), 0x123456u);
+    // Theme 5, and 6 (the system's, whose colours the widget palette gives), keep the host's colours.
+    for (const int keeping : {5, 6}) {
+        g.SetThemeColor(keeping);
+        g.SetBackColorSel(0x123456);
+        QCoreApplication::sendEvent(&g, &change);
+        QCOMPARE(g.BackColorSel(), 0x123456u);
+    }
+    QCOMPARE(theme.count(), 3);
 }
 
 QTEST_MAIN(TestListGridInput)

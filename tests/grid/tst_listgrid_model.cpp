@@ -44,6 +44,7 @@ private slots:
     void cacheIncrementGrowth();
     void removeRowFixesCurrentAndSignals();
     void deleteSelectedWithMultiSelect();
+    void deleteSelectedIsOnePass();
     void cellValueReadAndWrite_data();
     void cellValueReadAndWrite();
     void cellTextWriteMarksChanged();
@@ -371,6 +372,79 @@ void TestListGridModel::deleteSelectedWithMultiSelect() {
     QCOMPARE(ColumnTexts(g, 0), (QStringList{"a"}));
 }
 
+void TestListGridModel::deleteSelectedIsOnePass() {
+    // Rows in a sorted display order, every third one selected: the survivors keep their display order
+    // and their creation order (slots), their formats and flags, and each event comes once.
+    ListGrid g;
+    AddColumns(g, 2);
+    g.SetColType(0, 1);
+    const int n = 3000;
+    g.SetRedraw(false);
+    for (int i = 0; i < n; ++i)
+        g.AddItem(QStringLiteral("%1\t%2").arg(n - i).arg(i), -1, false, i % 2 == 0);
+    g.Sort(0, 1); // display order is now the reverse of creation
+    g.SetMultiSelect(1);
+    QStringList expected;
+    for (int p = 0; p < n; ++p) {
+        if (p % 3 == 1) {
+            g.SetRowSelected(p, true);
+            g.SetCellBackColor(p, 1, 0x123456); // a format only the removed rows use
+        } else {
+            expected << g.CellText(p, 1);
+        }
+    }
+    g.SetRedraw(true);
+    const int blue = g.FormatRef(1, 1);
+    const int base = g.FormatRef(0, 0);
+    g.RowColSet(5, 1);
+    g.SetRowSelected(5, false);
+    for (int p = 1; p < n; p += 3)
+        g.SetRowSelected(p, true);
+
+    QSignalSpy selection(&g, &ListGrid::SelectionChanged);
+    QSignalSpy count(&g, &ListGrid::RowCountChanged);
+    QSignalSpy current(&g, &ListGrid::RowColChanged);
+    // Each handler sees the finished state.
+    QList<QPair<int, int>> seen; // rows and current row a handler sees
+    const auto check = connect(&g, &ListGrid::RowCountChanged, this, [&] { seen.append({g.Rows(), g.Row()}); });
+    g.DeleteSelected();
+    disconnect(check);
+    QCOMPARE(seen, (QList<QPair<int, int>>{{int(expected.size()), 0}}));
+    QCOMPARE(selection.count(), 1);
+    QCOMPARE(count.count(), 1);
+    QCOMPARE(current.count(), 1);
+    QCOMPARE(g.Rows(), int(expected.size()));
+    QCOMPARE(ColumnTexts(g, 1), expected);
+    QCOMPARE(g.SelectedCount(), 0);
+    QCOMPARE(g.Row(), 0);
+    QCOMPARE(g.Col(), 1);
+    // Slots stay in creation order: slot k holds the k-th surviving row created, with its own flags.
+    const auto& order = g.RowOrder();
+    for (int p = 0; p + 1 < g.Rows(); ++p)
+        QVERIFY(order[size_t(p)] > order[size_t(p + 1)]);
+    for (int p = 0; p < g.Rows(); ++p) {
+        const int created = g.CellText(p, 1).toInt();
+        QCOMPARE(g.RowAdded(order[size_t(p)]), created % 2 == 0);
+    }
+    QCOMPARE(g.FormatTable()[size_t(blue)].refCount, 0);
+    QCOMPARE(g.FormatTable()[size_t(base)].refCount, 2 * g.Rows());
+
+    // Nothing selected: no row goes and no removal is reported; row 0 still becomes current.
+    g.RowColSet(3, 0);
+    g.SetRowSelected(3, false);
+    g.DeleteSelected();
+    QCOMPARE(g.Rows(), int(expected.size()));
+    QCOMPARE(count.count(), 1);
+    QCOMPARE(g.Row(), 0);
+    // Everything selected: an empty grid with no current row.
+    for (int p = 0; p < g.Rows(); ++p)
+        g.SetRowSelected(p, true);
+    g.DeleteSelected();
+    QCOMPARE(g.Rows(), 0);
+    QCOMPARE(g.Row(), -1);
+    QCOMPARE(count.count(), 2);
+}
+
 void TestListGridModel::cellValueReadAndWrite_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("text");
@@ -559,7 +633,16 @@ void TestListGridModel::propertiesLoadNormalises() {
 
 void TestListGridModel::themeZeroGivesProgramLook() {
     ListGrid g;
+    // Following the system keeps the system colours, which the widget palette resolves.
     QCOMPARE(g.ThemeColor(), 6);
+    QCOMPARE(g.BackColorSel(), 0x8000000Du);
+    QCOMPARE(g.ForeColorSel(), 0x8000000Eu);
+    QCOMPARE(g.BackColor(), 0x80000005u);
+    QCOMPARE(g.ForeColor(), 0x80000008u);
+    QCOMPARE(g.BackColorEvenRows(), tempix::gridrules::kAlternateBase);
+    QCOMPARE(g.ToColor(g.BackColorSel()), g.palette().color(QPalette::Highlight));
+    QCOMPARE(g.ToColor(g.BackColorEvenRows()), g.palette().color(QPalette::AlternateBase));
+    g.SetThemeColor(0);
     QCOMPARE(g.GridColor(), 0xF9BE96u);
     QCOMPARE(g.BackColorSel(), 0xC56A31u);
     QCOMPARE(g.ForeColorSel(), 0xFFFFFFu);

@@ -90,20 +90,26 @@ private slots:
 void TestListGridPaint::evenRowColours() {
     auto g = MakeGrid(6);
     g->SetGridLines(0);
-    const QImage img = Grab(*g);
-    const QColor even = FromRef(0xEDEBE0);
-    const QColor back = g->ToColor(g->BackColor());
-    QVERIFY(even != back);
-    // Sample near the right end of the first column, away from the text.
-    for (int row = 0; row < 6; ++row) {
-        const QRect r = g->CellRect(row, 0);
-        const QColor got = img.pixelColor(r.right() - 2, r.top() + 1);
-        QCOMPARE(got, row % 2 == 1 ? even : back);
+    // The palette's alternate base unless the host sets a colour of its own.
+    for (const bool own : {false, true}) {
+        if (own)
+            g->SetBackColorEvenRows(0xEDEBE0);
+        const QImage img = Grab(*g);
+        const QColor even = own ? FromRef(0xEDEBE0) : g->palette().color(QPalette::AlternateBase);
+        const QColor back = g->ToColor(g->BackColor());
+        QCOMPARE(back, g->palette().color(QPalette::Base));
+        QVERIFY(even != back);
+        // Sample near the right end of the first column, away from the text.
+        for (int row = 0; row < 6; ++row) {
+            const QRect r = g->CellRect(row, 0);
+            const QColor got = img.pixelColor(r.right() - 2, r.top() + 1);
+            QCOMPARE(got, row % 2 == 1 ? even : back);
+        }
     }
     g->SetBackColorEvenRowsEnabled(false);
     const QImage plain = Grab(*g);
     const QRect r1 = g->CellRect(1, 0);
-    QCOMPARE(plain.pixelColor(r1.right() - 2, r1.top() + 1), back);
+    QCOMPARE(plain.pixelColor(r1.right() - 2, r1.top() + 1), g->palette().color(QPalette::Base));
 }
 
 void TestListGridPaint::programLookWithThemeZero() {
@@ -143,6 +149,7 @@ void TestListGridPaint::currentRowHighlightStyles() {
     auto g = MakeGrid(4, 1);
     g->SetGridLines(0);
     g->SetFocusRowHighlightStyle(style);
+    g->SetBackColorSel(0x800000); // navy: room for a gradient under white text
     g->SetForeColorSel(0xFFFFFF);
     g->SetCellText(1, 0, "");
     g->RowColSet(1, 0);
@@ -154,13 +161,18 @@ void TestListGridPaint::currentRowHighlightStyles() {
         return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
                std::abs(a.blue() - b.blue()) <= tol;
     };
-    // The gradient runs from the selection colour (top or left) to the back colour.
+    // The gradient runs from the selection colour (top or left) towards the back colour, as far as the
+    // white text still reads on it.
     const QColor start =
         style == 0 ? img.pixelColor(r.center().x(), r.top()) : img.pixelColor(r.left(), r.center().y());
     const QColor end =
         style == 0 ? img.pixelColor(r.center().x(), r.bottom()) : img.pixelColor(r.right(), r.center().y());
+    using tempix::gridrules::ContrastRatio;
+    QVERIFY2(ContrastRatio(start, Qt::white) >= 4.5, qPrintable(start.name()));
+    QVERIFY2(ContrastRatio(end, Qt::white) >= 4.5, qPrintable(end.name()));
+    QVERIFY2(ContrastRatio(end, back) < ContrastRatio(start, back), qPrintable(end.name()));
+    QVERIFY2(ContrastRatio(end, Qt::white) < 5.0, qPrintable(end.name()));
     QVERIFY2(near(start, sel, 30), qPrintable(start.name()));
-    QVERIFY2(near(end, back, 40), qPrintable(end.name()));
     // Rows that are neither current nor selected are not highlighted.
     const QRect other = g->CellRect(2, 0);
     QVERIFY(!near(img.pixelColor(other.center().x(), other.top()), sel, 30));
@@ -172,6 +184,7 @@ void TestListGridPaint::alphaBlendedSelection() {
     g->SetFocusRowHighlightStyle(1);
     g->SetBackColor(0xFFFFFF);
     g->SetBackColorSel(0x0000FF);
+    g->SetForeColorSel(0x000000); // black text reads on the blend as it is
     g->SetAlphaBlendSelection(true);
     g->SetCellText(0, 0, "");
     g->RowColSet(0, 0);

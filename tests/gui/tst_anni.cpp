@@ -63,7 +63,7 @@ private slots:
         QVERIFY(!g->AllowEdit());
         QCOMPARE(g->Appearance(), 0);
         QVERIFY(g->AllowColumnResizing());
-        QCOMPARE(g->BackColorSel(), 0xC56A31u);
+        QCOMPARE(g->BackColorSel(), 0x8000000Du); // the palette's highlight
         QCOMPARE(g->FocusRectColor(), 0x96FFFEu);
         QCOMPARE(Controllo<QPushButton>(w, "cmdStampa")->text(), QStringLiteral("Stampa riepilogo anni"));
         QCOMPARE(Controllo<QPushButton>(w, "Command1")->text(), QStringLiteral("Chiudi finestra"));

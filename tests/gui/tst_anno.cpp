@@ -62,7 +62,7 @@ private slots:
         }
         QVERIFY(!g->AllowEdit());
         QCOMPARE(g->FocusRectMode(), 1);
-        QCOMPARE(g->BackColorSel(), 0xC56A31u);
+        QCOMPARE(g->BackColorSel(), 0x8000000Du); // the palette's highlight
         QCOMPARE(g->GridColor(), 0xF9BE96u);
         QCOMPARE(Controllo<QPushButton>(w, "cmdStampa")->text(), QStringLiteral("Stampa anno visualizzato"));
         QCOMPARE(Controllo<QPushButton>(w, "cmdClose")->text(), QStringLiteral("Chiudi finestra"));

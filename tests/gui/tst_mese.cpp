@@ -81,10 +81,9 @@ private slots:
             QCOMPARE(g->ColVisible(c), attese[c].visibile);
             QVERIFY(g->ColLocked(c));
         }
-        QCOMPARE(g->BackColorSel(), 0xC56A31u);
-        QCOMPARE(g->ForeColorSel(), 0xFFFFFFu);
-        QCOMPARE(g->ThemeCustomColorFrom(), 0xFCE1CBu);
-        QCOMPARE(g->ThemeCustomColorTo(), 0xE0A57Du);
+        // Selection colours from the palette (highlight and highlighted text).
+        QCOMPARE(g->BackColorSel(), 0x8000000Du);
+        QCOMPARE(g->ForeColorSel(), 0x8000000Eu);
         QCOMPARE(g->GridColor(), 0xF9BE96u);
         QCOMPARE(g->FocusRectColor(), 0x96FFFEu);
         QVERIFY(g->FocusRectHide());

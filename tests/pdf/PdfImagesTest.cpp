@@ -182,6 +182,63 @@ TEST(PdfImages, UnsupportedDepthWritesNothing) {
     EXPECT_NE(doc.find("xref\r\n0 5\r\n"), std::string::npos);
 }
 
+// /Indexed needs one palette entry for every index the depth allows; readers warn about (and guess at) a
+// shorter table. A short palette is padded with black, a long one cut.
+TEST(PdfImages, PaletteHoldsExactlyTheEntriesOfTheDepth) {
+    const struct {
+        const char* name;
+        std::uint8_t bpp;
+        std::int32_t colorSpace;
+        Bytes palette;
+        bool ascii85;
+        Bytes expected;
+    } cases[] = {
+        {"4-bit RGB, 2 of 16 entries",
+         4,
+         0,
+         {255, 0, 0, 0, 255, 0},
+         false,
+         [] {
+             Bytes b(48, 0);
+             b[0] = 255;
+             b[4] = 255;
+             return b;
+         }()},
+        {"1-bit grey, 1 of 2 entries, ASCII85", 1, 1, {200}, true, {200, 0}},
+        {"8-bit grey, no palette", 8, 1, {}, false, Bytes(256, 0)},
+        {"1-bit RGB, 3 entries given", 1, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9}, false, {1, 2, 3, 4, 5, 6}},
+        {"4-bit grey, an incomplete entry list", 4, 1, Bytes(20, 9), true,
+         [] {
+             Bytes b(16, 9);
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const Bytes pixels(16, 0x11);
+        const std::string doc = Document(
+            folder,
+            [&](PdfWriter& pdf) {
+                EXPECT_TRUE(pdf.LoadImgFromArray("Im1", pixels, c.palette, 4, 4, c.bpp, c.colorSpace));
+                pdf.BeginPage();
+                pdf.DrawImg("Im1", 10, 100, 80, 80);
+                pdf.EndPage();
+            },
+            c.ascii85);
+        const std::string hival = std::to_string((1 << c.bpp) - 1);
+        EXPECT_NE(doc.find(std::string("/ColorSpace [/Indexed /") + (c.colorSpace == 0 ? "DeviceRGB " : "DeviceGray ") +
+                           hival + " 7 0 R]"),
+                  std::string::npos);
+        EXPECT_EQ(DecodedByQpdf(folder.Path("doc.pdf"), 7), AsText(c.expected));
+        // Poppler reads the table without a complaint.
+        const prova::ToolResult render =
+            RunTool("pdftoppm -r 20 -singlefile '" + folder.Path("doc.pdf") + "' '" + folder.Path("page") + "'");
+        EXPECT_EQ(render.status, 0);
+        EXPECT_EQ(render.output, "");
+    }
+}
+
 TEST(PdfImages, DrawImgPlacesTheUpperLeftCorner) {
     const std::string content = prova::PageContent([](PdfWriter& pdf) { pdf.DrawImg("Im1", 1, 10, 3, 2); }, 3);
     EXPECT_EQ(content, "q\r85.039  0 0 -56.693 28.346 283.465 cm\r/Im1 Do\rQ\r\n");

@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "PdfTestSupport.h"
+#include "core/Percorsi.h"
 #include "pdf/PdfWriter.h"
 
 namespace tempix {
@@ -341,6 +344,57 @@ TEST(PdfStructure, EmptyNameGetsAGeneratedNameInTheProgramFolder) {
     EXPECT_LT(std::stoi(decimal.substr(decimal.size() - 7, 2)), 24);
     EXPECT_LT(std::stoi(decimal.substr(decimal.size() - 5, 2)), 60);
     EXPECT_LT(std::stoi(decimal.substr(decimal.size() - 3, 2)), 60);
+}
+
+// The generated name's folder is the core's program folder, whatever the environment gives: with no $HOME
+// both fall back on the user's home from the password database.
+TEST(PdfStructure, GeneratedNamesUseTheProgramFolderOfTheCore) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"TEMPIX_DIR", {}}, {"HOME", {}}};
+    for (Saved& s : saved) {
+        if (const char* v = std::getenv(s.name)) {
+            s.value = v;
+        }
+    }
+    TempFolder folder;
+    const struct { const char* home; } cases[] = {{folder.Root().c_str()}, {""}};
+    for (const auto& c : cases) {
+        unsetenv("TEMPIX_DIR");
+        setenv("HOME", c.home, 1);
+        std::string name;
+        {
+            PdfWriter pdf; // never closed: whatever it created is discarded
+            pdf.InitPDFFile(name);
+        }
+        const std::string expected = PercorsoProgramma() + "~";
+        EXPECT_TRUE(name.starts_with(expected)) << name << " / " << expected;
+        EXPECT_TRUE(name.ends_with(".pdf")) << name;
+    }
+    for (const Saved& s : saved) {
+        if (s.value) {
+            setenv(s.name, s.value->c_str(), 1);
+        } else {
+            unsetenv(s.name);
+        }
+    }
+}
+
+// The document gets the permissions the user's umask allows, like any file the user's programs create.
+TEST(PdfStructure, TheDocumentFollowsTheUmask) {
+    TempFolder folder;
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}, mode_t{002}}) {
+        const mode_t previous = ::umask(mask);
+        const std::string path = folder.Path("doc" + std::to_string(mask) + ".pdf");
+        PdfWriter pdf;
+        const bool written = pdf.InitPDFFile(std::string_view(path)) && pdf.ClosePDFFile();
+        ::umask(previous);
+        ASSERT_TRUE(written) << pdf.ErrorText();
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
 }
 
 TEST(PdfStructure, AFileThatCannotBeCreatedIsReported) {
