@@ -2,6 +2,7 @@
 
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/Adattamento.h"
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
@@ -44,8 +45,9 @@ Anni::Anni(QWidget* parent) : QWidget(parent) {
     RiempiGriglia();
     // As tall as the years need, up to a screenful; more years scroll.
     const int visibili = std::clamp(grid_->Rows(), 5, 25);
-    resize(grid_->minimumWidth() + 24, griglia::AltezzaPerRighe(*grid_, visibili) + grafico_->sizeHint().height() +
-                                           totali_->sizeHint().height() + 60);
+    DimensionaNelloSchermo(this, QSize(grid_->minimumWidth() + 24, griglia::AltezzaPerRighe(*grid_, visibili) +
+                                                                       grafico_->sizeHint().height() +
+                                                                       totali_->sizeHint().height() + 60));
     connect(&AvvisoArchivio::Istanza(), &AvvisoArchivio::cambiato, this, &Anni::RiempiGriglia);
 }
 
@@ -62,6 +64,7 @@ void Anni::ImpostaFinestra() {
                          QString(), 4, false, 0, true, true);
     }
     grid_->SetAllowEdit(false);
+    griglia::AdattaColonne(*grid_);
     griglia::ImpostaFuoco(*grid_);
     grid_->SetAllowColumnSort(true);
     grid_->Refresh();
@@ -83,12 +86,18 @@ void Anni::ImpostaFinestra() {
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
     for (QPushButton* b : {report.stampa, report.pdf, report.csv, command1})
         comandi->addWidget(b);
+    // The grid, the totals and the chart scroll together when the window is
+    // too small for them, so the totals stay under their columns.
+    auto* vista = new QWidget(this);
+    auto* colonna = new QVBoxLayout(vista);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->addWidget(grid_, 1);
+    colonna->addWidget(totali_);
+    colonna->addWidget(grafico_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grid_, 1);
-    layout->addWidget(totali_);
-    layout->addWidget(grafico_);
+    layout->addWidget(new PannelloScorrevole(vista, this, Qt::Horizontal | Qt::Vertical), 1);
     layout->addLayout(comandi);
-    grid_->setMinimumWidth(grid_->VisibleWidth() + 24);
+    grid_->setMinimumWidth(grid_->NaturalWidth() + 24);
 }
 
 void Anni::RiempiGriglia() {

@@ -2,6 +2,7 @@
 
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/Adattamento.h"
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
@@ -55,6 +56,7 @@ void Anno::ImpostaFinestra() {
         grid_->AddColumn(Testo(std::string(riepiloghi::TitoliAnno[i])), ColonneAnno[i].larghezza,
                          ColonneAnno[i].allineamento, 0, QString(), QString(), 4, false, 0, true, true);
     grid_->SetAllowEdit(false);
+    griglia::AdattaColonne(*grid_);
     griglia::ImpostaFuoco(*grid_);
     grid_->Refresh();
     connect(grid_, &ListGrid::DblClick, this, &Anno::ListGrid1_DblClick);
@@ -77,14 +79,20 @@ void Anno::ImpostaFinestra() {
         comandi->addWidget(b);
 
     grafico_ = new GraficoOre(this);
+    // The grid, its totals and the chart scroll together when the window is
+    // too small for them, so the totals stay under their columns.
+    auto* vista = new QWidget(this);
+    auto* colonna = new QVBoxLayout(vista);
+    colonna->setContentsMargins(0, 0, 0, 0);
+    colonna->addWidget(grid_, 1);
+    colonna->addWidget(totali_);
+    colonna->addWidget(grafico_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grid_, 1);
-    layout->addWidget(totali_);
-    layout->addWidget(grafico_);
+    layout->addWidget(new PannelloScorrevole(vista, this, Qt::Horizontal | Qt::Vertical), 1);
     layout->addLayout(comandi);
     // Twelve months fit without scrolling, and the window keeps no empty band under them.
-    grid_->setMinimumSize(grid_->VisibleWidth() + 24, griglia::AltezzaPerRighe(*grid_, 12));
-    adjustSize();
+    grid_->setMinimumSize(grid_->NaturalWidth() + 24, griglia::AltezzaPerRighe(*grid_, 12));
+    DimensionaNelloSchermo(this, sizeHint());
 }
 
 void Anno::Carica() {

@@ -14,6 +14,8 @@ void ImpostaAspetto(ListGrid& g) {
     // focus colour stay the program's own: they carry no text.
     g.SetGridColor(0xF9BE96);
     g.SetFocusRectColor(0x96FFFE);
+    // A window narrower than its columns (a small screen, a large scale) scrolls them sideways.
+    g.SetScrollBars(3);
 }
 
 void AdattaColonne(ListGrid& g, int elastica) {
@@ -66,6 +68,10 @@ bool SuUnaRiga(const ListGrid& g, const QPoint& punto) {
             return true;
     }
     return false;
+}
+
+int LarghezzaMinima(const ListGrid& g) {
+    return std::min(g.NaturalWidth(), 16 * g.fontMetrics().averageCharWidth() * 2) + 2 * g.frameWidth();
 }
 
 int AltezzaPerRighe(const ListGrid& g, int righe) {

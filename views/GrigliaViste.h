@@ -37,6 +37,10 @@ std::vector<std::size_t> Ordine(const ListGrid& g);
 // header or the empty band below the last row).
 bool SuUnaRiga(const ListGrid& g, const QPoint& punto);
 
+// The narrowest a grid may get in a small window: its first columns; the
+// rest scroll.
+int LarghezzaMinima(const ListGrid& g);
+
 // The pixel height that shows the header and that many rows without scrolling.
 int AltezzaPerRighe(const ListGrid& g, int righe);
 

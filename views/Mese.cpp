@@ -2,6 +2,7 @@
 
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/Adattamento.h"
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
@@ -97,20 +98,30 @@ void Mese::ImpostaFinestra() {
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* destra = new QVBoxLayout;
+    // The statistics and the commands scroll in their own panel when the
+    // window is too small for them (a small screen, a large scale).
+    auto* pannello = new QWidget(this);
+    pannello->setObjectName(QStringLiteral("pannello"));
+    auto* destra = new QVBoxLayout(pannello);
+    destra->setContentsMargins(0, 0, 0, 0);
     destra->addWidget(mese);
     destra->addWidget(orari);
     destra->addWidget(servizi);
     destra->addWidget(gestione);
     destra->addStretch(1);
-    destra->addWidget(cmdExit);
+    auto* colonna = new QVBoxLayout;
+    colonna->addWidget(new PannelloScorrevole(pannello, this), 1);
+    colonna->addWidget(cmdExit);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(grid_, 1);
-    layout->addLayout(destra);
-    // The nine visible columns and a month of 31 lines fit without scrolling.
-    grid_->setMinimumSize(grid_->VisibleWidth() + 24, griglia::AltezzaPerRighe(*grid_, 31));
-    adjustSize();
+    layout->addLayout(colonna);
+    // The window wishes the nine visible columns and a month of 31 lines
+    // without scrolling; on a small screen the grid gives way and scrolls.
+    grid_->setMinimumSize(grid_->NaturalWidth() + 24, griglia::AltezzaPerRighe(*grid_, 31));
+    const QSize desiderata = sizeHint();
+    grid_->setMinimumSize(griglia::LarghezzaMinima(*grid_), griglia::AltezzaPerRighe(*grid_, 4));
+    DimensionaNelloSchermo(this, desiderata);
 }
 
 void Mese::Carica() {

@@ -1,9 +1,10 @@
 #include "views/Ricerca.h"
 
-#include "core/Riepiloghi.h"
 #include "core/Calendario.h"
-#include "finestre/AvvisoArchivio.h"
+#include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
+#include "finestre/Adattamento.h"
+#include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 #include "grid/ListGrid.h"
@@ -109,17 +110,23 @@ void Ricerca::ImpostaFinestra() {
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* destra = new QVBoxLayout;
+    // The criteria and the statistics scroll in their own panel when the window is too small for them.
+    auto* pannello = new QWidget(this);
+    pannello->setObjectName(QStringLiteral("pannello"));
+    auto* destra = new QVBoxLayout(pannello);
+    destra->setContentsMargins(0, 0, 0, 0);
     destra->addWidget(criteri);
     destra->addWidget(servizi);
     destra->addWidget(statistiche);
     destra->addStretch(1);
-    destra->addWidget(cmdExit);
+    auto* colonna = new QVBoxLayout;
+    colonna->addWidget(new PannelloScorrevole(pannello, this), 1);
+    colonna->addWidget(cmdExit);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(grid_, 1);
-    layout->addLayout(destra);
-    grid_->setMinimumWidth(grid_->VisibleWidth() + 24);
-    resize(grid_->minimumWidth() + 300, 640);
+    layout->addLayout(colonna);
+    grid_->setMinimumWidth(griglia::LarghezzaMinima(*grid_));
+    DimensionaNelloSchermo(this, QSize(grid_->NaturalWidth() + 24 + colonna->sizeHint().width() + 24, 640));
 }
 
 void Ricerca::PreparaRicerca() {

@@ -36,9 +36,9 @@ void RigaTotali::Mostra(const riepiloghi::Etichette& etichette) {
         const int c = static_cast<int>(i);
         if (const auto it = etichette.find(l->objectName().toStdString()); it != etichette.end())
             l->setText(QString::fromStdString(it->second));
-        // Pixel widths of the grid's own columns (twips), so each total sits under its column.
+        // The widths the grid lays its columns out with, so each total sits under its column.
         if (c < griglia_.Cols()) {
-            l->setFixedWidth(griglia_.ColVisible(c) ? qRound(griglia_.ColWidth(c) * logicalDpiX() / 1440.0) : 0);
+            l->setFixedWidth(griglia_.ColVisible(c) ? griglia_.ColPixelWidth(c) : 0);
             const int a = griglia_.ColAlignment(c);
             l->setAlignment((a == 6 ? Qt::AlignRight : a == 5 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         }
