@@ -6,11 +6,13 @@
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 #include "finestre/Stampe.h"
+#include "finestre/Tasti.h"
 #include "grid/ListGrid.h"
 #include "views/GrigliaViste.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,13 +65,19 @@ void Anni::ImpostaFinestra() {
     grid_->Refresh();
     connect(grid_, &ListGrid::DblClick, this, &Anni::ListGrid1_DblClick);
     grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
 
-    auto* cmdStampa = new QPushButton(QStringLiteral("Stampa riepilogo anni"), this);
+    auto* cmdStampa = new QPushButton(QStringLiteral("&Stampa riepilogo anni"), this);
     cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
     connect(cmdStampa, &QPushButton::clicked, this, &Anni::cmdStampa_Click);
-    auto* command1 = new QPushButton(QStringLiteral("Chiudi finestra"), this);
+    auto* command1 = new QPushButton(QStringLiteral("Chiudi &finestra"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* tasti = new TastiFinestra(this);
+    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_P), cmdStampa);
+    tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    cmdStampa->setToolTip(QStringLiteral("Ctrl+P"));
 
     auto* comandi = new QHBoxLayout;
     comandi->addStretch(1);
@@ -79,6 +87,7 @@ void Anni::ImpostaFinestra() {
     layout->addWidget(grid_, 1);
     layout->addLayout(comandi);
     grid_->setMinimumWidth(grid_->VisibleWidth() + 24);
+    grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void Anni::RiempiGriglia() {
@@ -92,6 +101,16 @@ void Anni::RiempiGriglia() {
 }
 
 bool Anni::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Enter on a row opens it, as a double click does.
+    if (oggetto == grid_ && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+            (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            doppioClicSuRiga_ = true;
+            ListGrid1_DblClick();
+            return true;
+        }
+    }
     // A double click on the header (a quick second sort) or below the rows asks nothing.
     if (oggetto == grid_->viewport() && evento->type() == QEvent::MouseButtonDblClick)
         doppioClicSuRiga_ = griglia::SuUnaRiga(*grid_, static_cast<QMouseEvent*>(evento)->position().toPoint());

@@ -6,11 +6,13 @@
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 #include "finestre/Stampe.h"
+#include "finestre/Tasti.h"
 #include "grid/ListGrid.h"
 #include "views/GrigliaViste.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -57,6 +59,7 @@ void Anno::ImpostaFinestra() {
     grid_->Refresh();
     connect(grid_, &ListGrid::DblClick, this, &Anno::ListGrid1_DblClick);
     grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
 
     totali_ = new QHBoxLayout;
     totali_->setSpacing(0);
@@ -81,12 +84,17 @@ void Anno::ImpostaFinestra() {
     ore->addWidget(new QLabel(QStringLiteral("Pari a ore:"), this));
     ore->addWidget(Totale("lblDiffOre"));
     ore->addSpacing(12);
-    auto* cmdStampa = new QPushButton(QStringLiteral("Stampa anno visualizzato"), this);
+    auto* cmdStampa = new QPushButton(QStringLiteral("&Stampa anno visualizzato"), this);
     cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
     connect(cmdStampa, &QPushButton::clicked, this, &Anno::cmdStampa_Click);
-    auto* cmdClose = new QPushButton(QStringLiteral("Chiudi finestra"), this);
+    auto* cmdClose = new QPushButton(QStringLiteral("Chiudi &finestra"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* tasti = new TastiFinestra(this);
+    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_P), cmdStampa);
+    tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    cmdStampa->setToolTip(QStringLiteral("Ctrl+P"));
     ore->addWidget(cmdStampa);
     ore->addWidget(cmdClose);
 
@@ -97,6 +105,7 @@ void Anno::ImpostaFinestra() {
     // Twelve months fit without scrolling, and the window keeps no empty band under them.
     grid_->setMinimumSize(grid_->VisibleWidth() + 24, griglia::AltezzaPerRighe(*grid_, 12));
     adjustSize();
+    grid_->setFocus(Qt::OtherFocusReason);
 }
 
 QLabel* Anno::Totale(std::string_view nome) {
@@ -122,6 +131,16 @@ void Anno::Carica() {
 }
 
 bool Anno::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Enter on a row opens it, as a double click does.
+    if (oggetto == grid_ && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+            (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            doppioClicSuRiga_ = true;
+            ListGrid1_DblClick();
+            return true;
+        }
+    }
     // A double click on the header (a quick second sort) or below the rows asks nothing.
     if (oggetto == grid_->viewport() && evento->type() == QEvent::MouseButtonDblClick)
         doppioClicSuRiga_ = griglia::SuUnaRiga(*grid_, static_cast<QMouseEvent*>(evento)->position().toPoint());
