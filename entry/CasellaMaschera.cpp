@@ -71,7 +71,14 @@ Casella CasellaMaschera::Attuale() const {
     // by the form) has moved the caret or changed the text since.
     const bool invariato = text() == lasciato_ && cursorPosition() == cursoreLasciato_ && !hasSelectedText();
     c.scritte = invariato ? scritte_ : 0;
+    c.parte = hasSelectedText() && selectionStart() == parteInizio_ && selectionLength() == parteLunghezza_;
     return c;
+}
+
+void CasellaMaschera::SegnaParte(int inizio, int lunghezza) {
+    setSelection(inizio, lunghezza);
+    parteInizio_ = inizio;
+    parteLunghezza_ = lunghezza;
 }
 
 void CasellaMaschera::ChiudiParte() {
@@ -123,6 +130,7 @@ bool CasellaMaschera::Applica(int tasto, char cifra) {
     deselect();
     setCursorPosition(e.casella.cursore);
     scritte_ = e.casella.scritte;
+    parteInizio_ = -1;
     lasciato_ = text();
     cursoreLasciato_ = cursorPosition();
     return true;
@@ -184,9 +192,10 @@ void CasellaMaschera::GestisciTasto(QKeyEvent* evento) {
 void CasellaMaschera::focusInEvent(QFocusEvent* evento) {
     QLineEdit::focusInEvent(evento);
     scritte_ = 0;
-    // Coming back from a message or another program keeps the selection
-    // (the wrong part of a refused value); any other entry selects all.
-    if (evento->reason() != Qt::ActiveWindowFocusReason && evento->reason() != Qt::PopupFocusReason)
+    // Coming back from a message or another program keeps a selection (the
+    // wrong part of a refused value); any other entry selects all.
+    const bool ritorno = evento->reason() == Qt::ActiveWindowFocusReason || evento->reason() == Qt::PopupFocusReason;
+    if (!ritorno || !hasSelectedText())
         selectAll();
 }
 

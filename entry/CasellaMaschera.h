@@ -22,6 +22,8 @@ public:
     void Svuota();
     // Closes the part being typed, as Enter and leaving the box do ("7" gives 07).
     void ChiudiParte();
+    // Selects one part to correct: typing over it replaces that part only.
+    void SegnaParte(int inizio, int lunghezza);
 
 signals:
     // Every key that reaches the box, once it has changed the text.
@@ -49,6 +51,8 @@ private:
     int scritte_ = 0;
     QString lasciato_;
     int cursoreLasciato_ = -1;
+    int parteInizio_ = -1; // the part marked by SegnaParte, while it stays selected
+    int parteLunghezza_ = 0;
 };
 
 // Enter (of the keyboard or of the keypad) moves to the next control; true when the key was Enter.

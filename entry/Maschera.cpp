@@ -97,8 +97,13 @@ EsitoTasto Cifra(Casella c, std::string_view m, char sep, char cifra) {
         saltato = true;
     }
     const bool diSeguito = c.selezione == 0 && !saltato && c.cursore == p - 1;
-    if (c.selezione > 0)
+    if (c.selezione > 0 && c.parte) {
+        for (int i = c.cursore; i < c.cursore + c.selezione; ++i)
+            c.testo[static_cast<std::size_t>(i)] = m[static_cast<std::size_t>(i)];
+    } else if (c.selezione > 0) {
         RipristinaDa(c.testo, static_cast<std::size_t>(p - 1), m);
+    }
+    c.parte = false;
     c.testo[p - 1] = cifra;
     c.cursore = p;
     if (p < n && c.testo[p] == sep)
@@ -111,6 +116,7 @@ EsitoTasto Cifra(Casella c, std::string_view m, char sep, char cifra) {
 
 EsitoTasto Separa(Casella c, std::string_view m, char sep) {
     const int n = static_cast<int>(m.size());
+    c.parte = false;
     // Over a selection nothing has been typed yet: the box stays as it is.
     if (c.selezione > 0) {
         c.scritte = 0;
@@ -133,6 +139,7 @@ EsitoTasto Separa(Casella c, std::string_view m, char sep) {
 
 EsitoTasto Indietro(Casella c, char sep) {
     c.scritte = 0;
+    c.parte = false;
     if (c.cursore == 0)
         return {c, true, false};
     int p = c.cursore; // 1-based: the character before the caret
@@ -159,6 +166,7 @@ EsitoTasto Freccia(Casella c, std::string_view m, char sep, int verso) {
     c.cursore = q;
     c.selezione = 0;
     c.scritte = 0;
+    c.parte = false;
     return {c, true, false};
 }
 
@@ -177,6 +185,7 @@ EsitoTasto Cancella(Casella c, std::string_view m) {
     }
     c.selezione = 0;
     c.scritte = 0;
+    c.parte = false;
     return {c, true, false};
 }
 

@@ -27,6 +27,10 @@ struct Casella {
     // Digits typed in a row just before the caret, in the part the caret is
     // in; 0 once the caret has moved any other way.
     int scritte = 0;
+    // The selection marks the one part of a refused value to correct: typing
+    // over it replaces that part only (any other selection is typed over
+    // from the caret to the end).
+    bool parte = false;
 };
 
 // The keys the boxes treat specially; everything else typed is `Altro`.

@@ -65,7 +65,7 @@ QString FormaAttesa(bool data) {
 void SelezionaParteErrata(CasellaMaschera* c) {
     const std::optional<Parte> p = ParteErrata(c->text().toStdString(), c->Maschera());
     if (p && p->lunghezza > 0)
-        c->setSelection(p->inizio, p->lunghezza);
+        c->SegnaParte(p->inizio, p->lunghezza);
     else
         c->selectAll();
 }
@@ -321,6 +321,8 @@ bool ModuloServizio::ControllaCampoLasciato() {
     const QString motivo = data              ? QStringLiteral("Il valore inserito non è una data valida")
                            : c == txtFisso ? QStringLiteral("Il valore inserito non è accettato.")
                                            : QStringLiteral("Il valore inserito non è un orario valido.");
+    if (c == txtFisso)
+        FissoRifiutato();
     Avvisa(motivo + QStringLiteral("\r\n") + FormaAttesa(data));
     // The message box took the activation; it comes back here with the field.
     activateWindow();

@@ -51,6 +51,8 @@ protected:
     virtual void Salva() = 0;
     virtual void SalvaEContinua() {}
     virtual void FissoDigitato() {}
+    // The expected hours were refused (they stay as typed, to be corrected).
+    virtual void FissoRifiutato() {}
     virtual void Image1_Click() {}
     // The insert form moves the focus to the save button after every choice
     // of kind; the edit form only when the mouse button is released on one.

@@ -80,6 +80,11 @@ void Orario::FissoDigitato() {
     Image1->setVisible(txtFisso->text() != Testo(Stato().LeggiOrePreviste()));
 }
 
+void Orario::FissoRifiutato() {
+    // A refused value is never offered as the default.
+    Image1->hide();
+}
+
 void Orario::Image1_Click() {
     const QString ora = txtFisso->text();
     const auto risposta = Messaggio(this, QStringLiteral("Vuoi impostare %1 come orario predefinito?").arg(ora),

@@ -18,6 +18,7 @@ protected:
     void Salva() override;
     void SalvaEContinua() override;
     void FissoDigitato() override;
+    void FissoRifiutato() override;
     void Image1_Click() override;
     void closeEvent(QCloseEvent* evento) override;
 

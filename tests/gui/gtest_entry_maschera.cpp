@@ -313,3 +313,24 @@ TEST(Maschera, WrongPartOfARefusedValue) {
     for (const Caso& k : casi)
         EXPECT_EQ(ParteErrata(k.testo, k.maschera), k.parte) << k.testo;
 }
+
+// The part of a refused value the form selects is replaced alone; any other
+// selection is typed over from the caret to the end.
+TEST(Maschera, TypingOverTheMarkedPartReplacesOnlyIt) {
+    Casella c{"25.30.00", 0, 2};
+    c.parte = true;
+    c = Scrivi(c, MascheraOra, "15");
+    EXPECT_EQ(c.testo, "15.30.00");
+    EXPECT_EQ(c.cursore, 3);
+    Casella d{"31/02/2008", 0, 2};
+    d.parte = true;
+    d = Scrivi(d, MascheraData, "5/");
+    EXPECT_EQ(d.testo, "05/02/2008");
+    EXPECT_EQ(d.cursore, 3);
+    Casella e{"08.60.00", 3, 2};
+    e.parte = true;
+    e = Scrivi(e, MascheraOra, "4");
+    EXPECT_EQ(e.testo, "08.40.00");
+    EXPECT_FALSE(e.parte) << "only the first digit replaces the part";
+    EXPECT_EQ(Scrivi({"08.60.15", 3, 2}, MascheraOra, "4").testo, "08.40.00");
+}
