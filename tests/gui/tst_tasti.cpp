@@ -5,6 +5,7 @@
 #include "Mnemonici.h"
 
 #include "entry/Modifica.h"
+#include "finestre/Risorse.h"
 #include "finestre/Tasti.h"
 #include "views/Ricerca.h"
 
@@ -158,6 +159,17 @@ private slots:
         EliminaChiuse();
         QVERIFY(!Finestra("Orario"));
         QVERIFY(Mostrati().isEmpty());
+    }
+
+    // The help page lists the keys.
+    void la_guida_elenca_i_tasti() {
+        const QString html = QString::fromUtf8(PaginaGuida());
+        const qsizetype tasti = html.indexOf(QStringLiteral("<h2 id=\"tasti\">"));
+        QVERIFY(tasti > 0);
+        QVERIFY(html.indexOf(QStringLiteral("href=\"#tasti\"")) > 0);
+        for (const char* tasto : {"Alt+lettera", "Invio", "F1", "Esc", "Ctrl+N", "Ctrl+P", "Ctrl+F", "Alt+N", "Canc",
+                                  "doppio clic", "Salva e continua"})
+            QVERIFY2(html.indexOf(QString::fromUtf8(tasto), tasti) > tasti, tasto);
     }
 
     // Ctrl+N inserts a day and Ctrl+F opens the search from the main window,
