@@ -207,9 +207,9 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     principale->addLayout(rigaPulsanti);
     principale->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget* ordine[] = {txtData,    txtEntrata, txtUscita,  txtFisso,   cboServizio, chkSalto,    Option1[0],
-                         Option1[1], Option1[2], Option1[3], Option1[4], Option1[5],  Command1,    cmdContinua,
-                         Command2};
+    QWidget* ordine[] = {txtData,    txtEntrata, txtUscita,  txtFisso,    cboServizio,
+                         chkSalto,   Option1[0], Option1[1], Option1[2],  Option1[3],
+                         Option1[4], Option1[5], Command1,   cmdContinua, Command2};
     QWidget* prima = nullptr;
     for (QWidget* w : ordine) {
         if (!w)
@@ -226,8 +226,7 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     cboServizio->lineEdit()->installEventFilter(this);
     chkSalto->installEventFilter(this);
     connect(completa, &CompletaCombo::completato, this, &ModuloServizio::ProponiTurno);
-    connect(cboServizio, &QComboBox::activated, this,
-            [this](int i) { ProponiTurno(cboServizio->itemText(i)); });
+    connect(cboServizio, &QComboBox::activated, this, [this](int i) { ProponiTurno(cboServizio->itemText(i)); });
     connect(chkSalto, &QCheckBox::clicked, this, &ModuloServizio::chkSalto_Click);
     connect(gruppoTipi, &QButtonGroup::idClicked, this, [this](int i) {
         const bool fuoco = FuocoDopoOgniScelta() || rilascioMouse_;
@@ -259,9 +258,12 @@ void ModuloServizio::Avvisa(const QString& testo, const QString& titolo) {
 }
 
 QStringList ModuloServizio::Campi() const {
-    return {txtData->text(),   txtEntrata->text(),
-            txtUscita->text(), txtFisso->text(),
-            Servizio(),        chkSalto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+    return {txtData->text(),
+            txtEntrata->text(),
+            txtUscita->text(),
+            txtFisso->text(),
+            Servizio(),
+            chkSalto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
             QString::number(gruppoTipi->checkedId())};
 }
 
@@ -270,10 +272,9 @@ void ModuloServizio::RicordaCampi() {
 }
 
 void ModuloServizio::Esc() {
-    if (Campi() != ricordati_ &&
-        Messaggio(this, QStringLiteral("Vuoi chiudere senza salvare i dati inseriti?"),
-                  QStringLiteral("Tempix timbratura"), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                  QMessageBox::No) != QMessageBox::Yes)
+    if (Campi() != ricordati_ && Messaggio(this, QStringLiteral("Vuoi chiudere senza salvare i dati inseriti?"),
+                                           QStringLiteral("Tempix timbratura"), QMessageBox::Question,
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     // A wrong value left behind does not hold the form, as with "Chiudi".
     inSospeso_ = nullptr;
@@ -318,7 +319,7 @@ bool ModuloServizio::ControllaCampoLasciato() {
     if (data ? DataValida(testo) : (LeggiOra(testo) && testo.size() == MascheraOra.size()))
         return true;
     // What was typed stays, with the part to correct selected.
-    const QString motivo = data              ? QStringLiteral("Il valore inserito non è una data valida")
+    const QString motivo = data            ? QStringLiteral("Il valore inserito non è una data valida")
                            : c == txtFisso ? QStringLiteral("Il valore inserito non è accettato.")
                                            : QStringLiteral("Il valore inserito non è un orario valido.");
     if (c == txtFisso)

@@ -8,9 +8,9 @@
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 
-#include <QCloseEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>

@@ -4,7 +4,6 @@
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
 #include "finestre/AvvisoArchivio.h"
-#include "finestre/FileTemporanei.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 #include "finestre/Risorse.h"

@@ -11,8 +11,7 @@ TEST(GiornoNoto, ModelloDalGiornoPiuRecenteDelServizio) {
         "3/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
         "10/3/2008;6.30.00;13.00.00;0;Mattina;6.30.00", // the latest Mattina
         "5/3/2008;7.00.00;14.00.00;0;Mattina;7.00.00",  // out of date order, as a hand edit leaves it
-        "10/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00",
-        "11/3/2008;0;0;0;Riposo;0",
+        "10/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00", "11/3/2008;0;0;0;Riposo;0",
         "12/3/2008;7.45.00;99.00.00;0;Mattina;7.12.00", // damaged: never a template
         "9/3/2008;22.00.00;6.00.00;0;mattina;7.12.00",  // another service: letter case counts
     };

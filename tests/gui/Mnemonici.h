@@ -86,7 +86,8 @@ inline Mnemonici LeggiMnemonici(QWidget* finestra, const QList<const QWidget*>& 
         if (!l->buddy()->isVisibleTo(finestra))
             continue;
         if (lettera.isNull()) {
-            m.problemi << QStringLiteral("l'etichetta \"%1\" di %2 non ha una lettera").arg(l->text(), nome(l->buddy()));
+            m.problemi
+                << QStringLiteral("l'etichetta \"%1\" di %2 non ha una lettera").arg(l->text(), nome(l->buddy()));
             continue;
         }
         daEtichetta.insert(l->buddy(), lettera);
@@ -108,8 +109,8 @@ inline Mnemonici LeggiMnemonici(QWidget* finestra, const QList<const QWidget*>& 
                 prendi(lettera, g->title(), g);
             continue;
         }
-        const bool dentroUnaCasella = qobject_cast<QComboBox*>(w->parentWidget()) ||
-                                      qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+        const bool dentroUnaCasella =
+            qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget());
         const bool casella = (qobject_cast<QLineEdit*>(w) && !dentroUnaCasella) || qobject_cast<QComboBox*>(w) ||
                              qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTextEdit*>(w) ||
                              qobject_cast<QPlainTextEdit*>(w);
@@ -123,8 +124,8 @@ inline Mnemonici LeggiMnemonici(QWidget* finestra, const QList<const QWidget*>& 
 inline void VerificaMnemonici(QWidget* finestra, const QList<const QWidget*>& guidati = {}) {
     QVERIFY(finestra);
     const Mnemonici m = LeggiMnemonici(finestra, guidati);
-    QVERIFY2(m.problemi.isEmpty(), qPrintable(finestra->objectName() + QStringLiteral(":\n  ") +
-                                              m.problemi.join(QStringLiteral("\n  "))));
+    QVERIFY2(m.problemi.isEmpty(),
+             qPrintable(finestra->objectName() + QStringLiteral(":\n  ") + m.problemi.join(QStringLiteral("\n  "))));
 }
 
 } // namespace tempix::prova

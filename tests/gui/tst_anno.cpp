@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(g->FocusRectMode(), 1);
         QCOMPARE(g->BackColorSel(), 0xC56A31u);
         QCOMPARE(g->GridColor(), 0xF9BE96u);
-        QCOMPARE(SenzaLettera(Controllo<QPushButton>(w, "cmdStampa")->text()), QStringLiteral("Stampa anno visualizzato"));
+        QCOMPARE(SenzaLettera(Controllo<QPushButton>(w, "cmdStampa")->text()),
+                 QStringLiteral("Stampa anno visualizzato"));
         QCOMPARE(SenzaLettera(Controllo<QPushButton>(w, "cmdClose")->text()), QStringLiteral("Chiudi finestra"));
         VerificaMnemonici(w);
     }

@@ -199,8 +199,9 @@ private slots:
         QTest::mouseClick(Pulsante(m, "cmdDelete"), Qt::LeftButton);
         QCOMPARE(Mostrati().size(), 1);
         // The question names the day, and "No" is the default answer.
-        QCOMPARE(Mostrati()[0].testo,
-                 QStringLiteral("Vuoi eliminare l'orario selezionato?\r\n\r\nmartedì 4/3/2008, Notte 22.00.00-6.00.00"));
+        QCOMPARE(
+            Mostrati()[0].testo,
+            QStringLiteral("Vuoi eliminare l'orario selezionato?\r\n\r\nmartedì 4/3/2008, Notte 22.00.00-6.00.00"));
         QCOMPARE(Mostrati()[0].titolo, QStringLiteral("Tempix timbratura"));
         QCOMPARE(Mostrati()[0].icona, QMessageBox::Question);
         QCOMPARE(Mostrati()[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
@@ -384,8 +385,7 @@ private slots:
         DoppioClic(m->Griglia(), 12);
         QCOMPARE(aperte, (QStringList{"04/03/2008", "25/03/2008"}));
         // A double click on the header sorts nothing here and edits nothing.
-        QTest::mouseDClick(m->Griglia()->viewport(), Qt::LeftButton, {},
-                           QPoint(10, m->Griglia()->HeaderHeight() / 2));
+        QTest::mouseDClick(m->Griglia()->viewport(), Qt::LeftButton, {}, QPoint(10, m->Griglia()->HeaderHeight() / 2));
         Elabora();
         QCOMPARE(aperte.size(), 2);
         QCOMPARE(a.LeggiArchivio(), Righe);
@@ -403,8 +403,7 @@ private slots:
         m->Griglia()->SetRow(4);
         Rispondi(QMessageBox::No);
         QTest::keyClick(m->Griglia(), Qt::Key_Delete);
-        QCOMPARE(TestiMostrati(),
-                 QStringList{"Vuoi eliminare l'orario selezionato?\r\n\r\ngiovedì 6/3/2008, Riposo"});
+        QCOMPARE(TestiMostrati(), QStringList{"Vuoi eliminare l'orario selezionato?\r\n\r\ngiovedì 6/3/2008, Riposo"});
         QCOMPARE(Mostrati()[0].predefinito, QMessageBox::No);
         QCOMPARE(a.LeggiArchivio(), Righe);
         Rispondi(QMessageBox::Yes);

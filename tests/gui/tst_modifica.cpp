@@ -132,7 +132,8 @@ private slots:
             {m.entrata, "99", "Il valore inserito non è un orario valido." + ora, "99.00.00", "99"},
             {m.uscita, "2500", "Il valore inserito non è un orario valido." + ora, "25.00.00", "25"},
             {m.fisso, "3.75", "Il valore inserito non è accettato." + ora, "03.75.00", "75"},
-            {m.data, "32", "Il valore inserito non è una data valida\r\nForma attesa: gg/mm/aaaa, per esempio 05/03/2008.",
+            {m.data, "32",
+             "Il valore inserito non è una data valida\r\nForma attesa: gg/mm/aaaa, per esempio 05/03/2008.",
              "32/03/2008", "32"}, // the record's month and year complete it
         };
         for (const Caso& c : casi) {

@@ -235,9 +235,11 @@ private slots:
             {m.entrata, "0860", "Il valore inserito non è un orario valido." + ora, "08.60.00", "60"},
             {m.entrata, "730", "Il valore inserito non è un orario valido." + ora, "73.00.00", "73"},
             {m.fisso, "99", "Il valore inserito non è accettato." + ora, "99.00.00", "99"},
-            {m.data, "31/2", "Il valore inserito non è una data valida\r\nForma attesa: gg/mm/aaaa, per esempio 05/03/2008.",
+            {m.data, "31/2",
+             "Il valore inserito non è una data valida\r\nForma attesa: gg/mm/aaaa, per esempio 05/03/2008.",
              "31/02/2008", "31"},
-            {m.data, "5/13", "Il valore inserito non è una data valida\r\nForma attesa: gg/mm/aaaa, per esempio 05/03/2008.",
+            {m.data, "5/13",
+             "Il valore inserito non è una data valida\r\nForma attesa: gg/mm/aaaa, per esempio 05/03/2008.",
              "05/13/2008", "13"},
         };
         for (const Caso& c : casi) {
@@ -806,8 +808,10 @@ private slots:
         Modulo m = Apri();
         QVERIFY(m.w);
         VerificaMnemonici(m.w);
-        const QList<QPair<Qt::Key, QWidget*>> campi = {{Qt::Key_E, m.entrata}, {Qt::Key_U, m.uscita},
-                                                       {Qt::Key_O, m.fisso},   {Qt::Key_S, m.servizio},
+        const QList<QPair<Qt::Key, QWidget*>> campi = {{Qt::Key_E, m.entrata},
+                                                       {Qt::Key_U, m.uscita},
+                                                       {Qt::Key_O, m.fisso},
+                                                       {Qt::Key_S, m.servizio},
                                                        {Qt::Key_D, m.data}};
         for (const auto& [lettera, campo] : campi) {
             QTest::keyClick(QApplication::focusWidget(), lettera, Qt::AltModifier);
