@@ -738,6 +738,8 @@ Esito StatoArchivio::ImpostaPredefiniti(const Predefiniti& predefiniti) {
 }
 
 std::string StatoArchivio::OrePrevistePer(const Data& data) const {
+    // The settings are kept while their value is read: a reference into the
+    // settings returned by the call would outlive them.
     const Predefiniti predefiniti = LeggiPredefiniti();
     if (const auto& ore = predefiniti.ore[static_cast<std::size_t>(GiornoSettimana(data) - 1)])
         return *ore;

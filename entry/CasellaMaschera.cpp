@@ -37,13 +37,12 @@ bool SoloModificatore(int tasto) {
 
 } // namespace
 
-bool SpostaFuocoConInvioEsc(QWidget* campo, QKeyEvent* evento) {
+bool SpostaFuocoConInvio(QWidget* campo, QKeyEvent* evento) {
     const int k = evento->key();
-    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Escape)
+    if (k != Qt::Key_Return && k != Qt::Key_Enter)
         return false;
-    // A Tab or Shift+Tab sent to the field, so the window's own tab order decides.
-    QKeyEvent tab(QEvent::KeyPress, k == Qt::Key_Escape ? Qt::Key_Backtab : Qt::Key_Tab,
-                  k == Qt::Key_Escape ? Qt::ShiftModifier : Qt::NoModifier);
+    // A Tab sent to the field, so the window's own tab order decides.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(campo, &tab);
     evento->accept();
     return true;
@@ -63,11 +62,35 @@ void CasellaMaschera::Svuota() {
     setText(QString::fromStdString(maschera_));
 }
 
-bool CasellaMaschera::Applica(int tasto, char cifra) {
+Casella CasellaMaschera::Attuale() const {
     Casella c;
     c.testo = text().toStdString();
     c.cursore = hasSelectedText() ? selectionStart() : cursorPosition();
     c.selezione = hasSelectedText() ? selectionLength() : 0;
+    // Digits typed earlier count only while nothing else (a click, a text set
+    // by the form) has moved the caret or changed the text since.
+    const bool invariato = text() == lasciato_ && cursorPosition() == cursoreLasciato_ && !hasSelectedText();
+    c.scritte = invariato ? scritte_ : 0;
+    c.parte = hasSelectedText() && selectionStart() == parteInizio_ && selectionLength() == parteLunghezza_;
+    return c;
+}
+
+void CasellaMaschera::SegnaParte(int inizio, int lunghezza) {
+    setSelection(inizio, lunghezza);
+    parteInizio_ = inizio;
+    parteLunghezza_ = lunghezza;
+}
+
+void CasellaMaschera::ChiudiParte() {
+    const Casella c = CompletaParte(Attuale(), maschera_);
+    scritte_ = 0;
+    const QString nuovo = QString::fromStdString(c.testo);
+    if (nuovo != text())
+        setText(nuovo);
+}
+
+bool CasellaMaschera::Applica(int tasto, char cifra) {
+    const Casella c = Attuale();
     Tasto t = Tasto::Altro;
     switch (tasto) {
     case Qt::Key_Left:
@@ -89,14 +112,16 @@ bool CasellaMaschera::Applica(int tasto, char cifra) {
         t = Tasto::Backspace;
         break;
     case 0:
-        t = Tasto::Cifra;
+        t = SeparatoreDigitabile(cifra) ? Tasto::Separatore : Tasto::Cifra;
         break;
     default:
         break;
     }
     const EsitoTasto e = PremiTasto(c, t, maschera_, cifra);
-    if (!e.consumato)
+    if (!e.consumato) {
+        scritte_ = 0;
         return false;
+    }
     if (e.beep)
         Beep();
     const QString nuovo = QString::fromStdString(e.casella.testo);
@@ -104,6 +129,10 @@ bool CasellaMaschera::Applica(int tasto, char cifra) {
         setText(nuovo);
     deselect();
     setCursorPosition(e.casella.cursore);
+    scritte_ = e.casella.scritte;
+    parteInizio_ = -1;
+    lasciato_ = text();
+    cursoreLasciato_ = cursorPosition();
     return true;
 }
 
@@ -124,14 +153,16 @@ void CasellaMaschera::GestisciTasto(QKeyEvent* evento) {
         return;
     }
     if (SoloMovimento(k)) {
+        scritte_ = 0;
         QLineEdit::keyPressEvent(evento);
         return;
     }
-    if (SoloModificatore(k) || k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+    // Esc and the like belong to the window (Esc closes the form).
+    if (SoloModificatore(k) || k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Escape) {
         evento->ignore();
         return;
     }
-    if (SpostaFuocoConInvioEsc(this, evento))
+    if (SpostaFuocoConInvio(this, evento))
         return;
     if (k == Qt::Key_Backspace) {
         Applica(k, 0);
@@ -139,8 +170,11 @@ void CasellaMaschera::GestisciTasto(QKeyEvent* evento) {
         return;
     }
     const QString testo = evento->text();
+    // The keypad's digits and signs carry KeypadModifier and type as the main keys do.
     const bool comando = evento->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!comando && testo.size() == 1 && testo[0] >= QLatin1Char('0') && testo[0] <= QLatin1Char('9')) {
+    if (!comando && testo.size() == 1 &&
+        ((testo[0] >= QLatin1Char('0') && testo[0] <= QLatin1Char('9')) ||
+         (testo[0].unicode() < 0x80 && SeparatoreDigitabile(static_cast<char>(testo[0].unicode()))))) {
         Applica(0, static_cast<char>(testo[0].unicode()));
         evento->accept();
         return;
@@ -157,13 +191,21 @@ void CasellaMaschera::GestisciTasto(QKeyEvent* evento) {
 
 void CasellaMaschera::focusInEvent(QFocusEvent* evento) {
     QLineEdit::focusInEvent(evento);
-    selectAll();
+    scritte_ = 0;
+    // Coming back from a message or another program keeps a selection (the
+    // wrong part of a refused value); any other entry selects all.
+    const bool ritorno = evento->reason() == Qt::ActiveWindowFocusReason || evento->reason() == Qt::PopupFocusReason;
+    if (!ritorno || !hasSelectedText())
+        selectAll();
 }
 
 void CasellaMaschera::focusOutEvent(QFocusEvent* evento) {
-    QLineEdit::focusOutEvent(evento);
     // Switching to another program or opening a menu is not leaving the field.
-    if (evento->reason() != Qt::ActiveWindowFocusReason && evento->reason() != Qt::PopupFocusReason)
+    const bool lasciata = evento->reason() != Qt::ActiveWindowFocusReason && evento->reason() != Qt::PopupFocusReason;
+    if (lasciata)
+        ChiudiParte();
+    QLineEdit::focusOutEvent(evento);
+    if (lasciata)
         emit uscita();
 }
 

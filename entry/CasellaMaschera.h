@@ -1,8 +1,12 @@
 #pragma once
 // A fixed-format date or time box: typing overwrites digits in place, the
-// separators are skipped, anything but a digit only beeps. Enter and Esc
-// move the focus; the whole text is selected when the box gets the focus.
+// separators are skipped, a typed separator (". : , / -") closes the part
+// being typed and goes on to the next, anything else only beeps; the keypad
+// types as the main keys do. Enter moves the focus on; the whole text is
+// selected when the box gets the focus.
 #include <QLineEdit>
+
+#include "entry/Maschera.h"
 
 #include <string>
 
@@ -16,6 +20,10 @@ public:
     const std::string& Maschera() const { return maschera_; }
     // Puts the empty mask in the box.
     void Svuota();
+    // Closes the part being typed, as Enter and leaving the box do ("7" gives 07).
+    void ChiudiParte();
+    // Selects one part to correct: typing over it replaces that part only.
+    void SegnaParte(int inizio, int lunghezza);
 
 signals:
     // Every key that reaches the box, once it has changed the text.
@@ -35,10 +43,19 @@ private:
     // Applies the box logic; false when the key keeps its normal effect.
     bool Applica(int tasto, char cifra);
 
+    // The caret and text as the box's own logic left them, to tell whether
+    // the digits typed in a row (scritte_) still stand before the caret.
+    Casella Attuale() const;
+
     std::string maschera_;
+    int scritte_ = 0;
+    QString lasciato_;
+    int cursoreLasciato_ = -1;
+    int parteInizio_ = -1; // the part marked by SegnaParte, while it stays selected
+    int parteLunghezza_ = 0;
 };
 
-// Enter moves to the next control, Esc to the previous one; true when the key was one of them.
-bool SpostaFuocoConInvioEsc(QWidget* campo, QKeyEvent* evento);
+// Enter (of the keyboard or of the keypad) moves to the next control; true when the key was Enter.
+bool SpostaFuocoConInvio(QWidget* campo, QKeyEvent* evento);
 
 } // namespace tempix

@@ -24,7 +24,7 @@ QString Testo(std::string_view s) {
 
 Modifica::Modifica(RigaMostrata riga, QWidget* parent)
     : ModuloServizio(QStringLiteral("Modifica"), QStringLiteral("Modifica orario di servizio"),
-                     QStringLiteral("Salva modifiche"), false, parent),
+                     QStringLiteral("S&alva modifiche"), QString(), false, parent),
       riga_(std::move(riga)) {
     setModal(true);
     Stato().CaricaServizi();
@@ -44,10 +44,10 @@ bool Modifica::CaricaRecord() {
 
     // The record is shown exactly as stored: the effects of the check box and
     // of the kinds of day belong to the user's clicks, not to the loading.
-    txtData->setText(DataDiRipristino());
-    txtEntrata->setText(OraDiRipristino(txtEntrata));
-    txtUscita->setText(OraDiRipristino(txtUscita));
-    txtFisso->setText(Testo(OraPerModulo(record_[5])));
+    txtData->setText(DataProposta());
+    txtEntrata->setText(OraRecord(1));
+    txtUscita->setText(OraRecord(2));
+    txtFisso->setText(OraRecord(5));
     chkSalto->setChecked(record_[3] == "1");
     const int tipo = static_cast<int>(TipiGiornata.indexOf(CampoRecord(4)));
     Option1[tipo > 0 ? tipo : 0]->setChecked(true);
@@ -57,21 +57,16 @@ bool Modifica::CaricaRecord() {
         voci << Testo(servizio);
     RiempiServizi(voci);
     cboServizio->setCurrentIndex(0);
+    RicordaCampi();
     return true;
 }
 
-QString Modifica::DataDiRipristino() const {
+QString Modifica::DataProposta() const {
     return Testo(DataPerModulo(record_.empty() ? "" : record_[0]));
 }
 
-QString Modifica::OraDiRipristino(const CasellaMaschera* casella) const {
-    if (record_.size() < 6)
-        return QStringLiteral("00.00.00");
-    return Testo(OraPerModulo(casella == txtUscita ? record_[2] : record_[1]));
-}
-
-void Modifica::RipristinaFisso() {
-    txtFisso->setText(record_.size() < 6 ? QStringLiteral("00.00.00") : Testo(OraPerModulo(record_[5])));
+QString Modifica::OraRecord(std::size_t n) const {
+    return n < record_.size() ? Testo(OraPerModulo(record_[n])) : QStringLiteral("00.00.00");
 }
 
 void Modifica::SceltoLavorativo() {

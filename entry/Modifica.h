@@ -20,9 +20,7 @@ public:
     bool Salvato() const { return salvato_; }
 
 protected:
-    QString DataDiRipristino() const override;
-    QString OraDiRipristino(const CasellaMaschera* casella) const override;
-    void RipristinaFisso() override;
+    QString DataProposta() const override;
     void SceltoLavorativo() override;
     QString FissoSenzaSalto() const override;
     void Salva() override;
@@ -31,6 +29,8 @@ protected:
 private:
     bool CaricaRecord();
     QString CampoRecord(std::size_t n) const;
+    // A time of the record as the form shows it ("0" gives 00.00.00).
+    QString OraRecord(std::size_t n) const;
 
     RigaMostrata riga_;
     std::vector<std::string> record_;

@@ -1,13 +1,16 @@
 #include "entry/ModuloServizio.h"
 
 #include "core/Calendario.h"
+#include "core/GiornoNoto.h"
 #include "core/Ore.h"
 #include "core/Riga.h"
+#include "core/StatoArchivio.h"
 #include "entry/CasellaMaschera.h"
-#include "entry/Completamento.h"
 #include "entry/Maschera.h"
+#include "finestre/CompletaCombo.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Risorse.h"
+#include "finestre/Tasti.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,6 +54,22 @@ QIcon IconaPredefinito() {
     return QIcon(p);
 }
 
+// What a refused date or time should look like, for the message.
+QString FormaAttesa(bool data) {
+    return data ? QStringLiteral("Forma attesa: gg/mm/aaaa, per esempio 05/03/2008.")
+                : QStringLiteral("Forma attesa: hh.mm, per esempio 07.30.");
+}
+
+// Selects the part of a refused value the user has to correct (all of it
+// when no single part is at fault).
+void SelezionaParteErrata(CasellaMaschera* c) {
+    const std::optional<Parte> p = ParteErrata(c->text().toStdString(), c->Maschera());
+    if (p && p->lunghezza > 0)
+        c->SegnaParte(p->inizio, p->lunghezza);
+    else
+        c->selectAll();
+}
+
 QLabel* Etichetta(const QString& testo, QWidget* genitore, QWidget* compagno) {
     auto* l = new QLabel(testo, genitore);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -59,8 +79,8 @@ QLabel* Etichetta(const QString& testo, QWidget* genitore, QWidget* compagno) {
 
 } // namespace
 
-ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const QString& salva, bool conImmagine,
-                               QWidget* parent)
+ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const QString& salva,
+                               const QString& continua, bool conImmagine, QWidget* parent)
     : QDialog(parent) {
     setObjectName(nome);
     setWindowTitle(titolo);
@@ -85,21 +105,22 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     cboServizio->setObjectName(QStringLiteral("cboServizio"));
     cboServizio->setEditable(true);
     cboServizio->setInsertPolicy(QComboBox::NoInsert);
-    cboServizio->setCompleter(nullptr);
     cboServizio->setMinimumWidth(220);
     cboServizio->lineEdit()->setMaxLength(100);
+    auto* completa = new CompletaCombo(cboServizio);
 
     chkSalto = new QCheckBox(QStringLiteral("(Barrare se salto di riposo)"), dati);
     chkSalto->setObjectName(QStringLiteral("chkSalto"));
 
+    // Every field, option and button has its own underlined letter (Alt+letter).
     auto* griglia = new QGridLayout(dati);
-    griglia->addWidget(Etichetta(QStringLiteral("Data:"), dati, txtData), 0, 0);
+    griglia->addWidget(Etichetta(QStringLiteral("&Data:"), dati, txtData), 0, 0);
     griglia->addWidget(txtData, 0, 1);
-    griglia->addWidget(Etichetta(QStringLiteral("Orario entrata:"), dati, txtEntrata), 1, 0);
+    griglia->addWidget(Etichetta(QStringLiteral("Orario &entrata:"), dati, txtEntrata), 1, 0);
     griglia->addWidget(txtEntrata, 1, 1);
-    griglia->addWidget(Etichetta(QStringLiteral("Orario uscita:"), dati, txtUscita), 2, 0);
+    griglia->addWidget(Etichetta(QStringLiteral("Orario &uscita:"), dati, txtUscita), 2, 0);
     griglia->addWidget(txtUscita, 2, 1);
-    griglia->addWidget(Etichetta(QStringLiteral("Ore previste:"), dati, txtFisso), 3, 0);
+    griglia->addWidget(Etichetta(QStringLiteral("&Ore previste:"), dati, txtFisso), 3, 0);
     auto* rigaFisso = new QHBoxLayout;
     rigaFisso->setSpacing(4);
     rigaFisso->addWidget(txtFisso);
@@ -122,9 +143,9 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     }
     rigaFisso->addStretch(1);
     griglia->addLayout(rigaFisso, 3, 1);
-    griglia->addWidget(Etichetta(QStringLiteral("Servizio:"), dati, cboServizio), 4, 0);
+    griglia->addWidget(Etichetta(QStringLiteral("&Servizio:"), dati, cboServizio), 4, 0);
     griglia->addWidget(cboServizio, 4, 1);
-    griglia->addWidget(Etichetta(QStringLiteral("Salto di riposo:"), dati, chkSalto), 5, 0);
+    griglia->addWidget(Etichetta(QStringLiteral("Sal&to di riposo:"), dati, chkSalto), 5, 0);
     griglia->addWidget(chkSalto, 5, 1);
     griglia->setColumnStretch(1, 1);
 
@@ -133,8 +154,11 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     gruppoTipi = new QButtonGroup(this);
     gruppoTipi->setObjectName(QStringLiteral("Option1"));
     auto* colonna = new QVBoxLayout(tipi);
+    const QString didascalie[] = {QStringLiteral("&Lavorativo"), QStringLiteral("&Riposo"),
+                                  QStringLiteral("&Ferie"),      QStringLiteral("Re&cupero"),
+                                  QStringLiteral("&Malattia"),   QStringLiteral("&Permesso")};
     for (int i = 0; i < 6; ++i) {
-        Option1[i] = new QRadioButton(TipiGiornata[i], tipi);
+        Option1[i] = new QRadioButton(didascalie[i], tipi);
         Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
         Option1[i]->installEventFilter(this);
         gruppoTipi->addButton(Option1[i], i);
@@ -145,9 +169,21 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
 
     Command1 = new QPushButton(salva, this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Chiudi"), this);
+    if (!continua.isEmpty()) {
+        cmdContinua = new QPushButton(continua, this);
+        cmdContinua->setObjectName(QStringLiteral("cmdContinua"));
+        cmdContinua->setToolTip(QStringLiteral("Salva e prepara il giorno successivo"));
+        lblSalvato = new QLabel(this);
+        lblSalvato->setObjectName(QStringLiteral("lblSalvato"));
+        // A long service is cut rather than widening the form; the whole line is in the tool tip.
+        lblSalvato->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    Command2 = new QPushButton(QStringLiteral("C&hiudi"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton* b : {Command1, Command2}) {
+    QPushButton* pulsanti[] = {Command1, cmdContinua, Command2};
+    for (QPushButton* b : pulsanti) {
+        if (!b)
+            continue;
         b->setAutoDefault(false);
         b->setMinimumWidth(120);
         b->setMinimumHeight(30);
@@ -156,19 +192,32 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     auto* corpo = new QHBoxLayout;
     corpo->addWidget(dati, 1);
     corpo->addWidget(tipi);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(Command1);
-    pulsanti->addWidget(Command2);
+    auto* rigaPulsanti = new QHBoxLayout;
+    rigaPulsanti->addStretch(1);
+    for (QPushButton* b : pulsanti)
+        if (b)
+            rigaPulsanti->addWidget(b);
     auto* principale = new QVBoxLayout(this);
     principale->addLayout(corpo);
-    principale->addLayout(pulsanti);
+    if (lblSalvato) {
+        // Its line is there from the start, so the form does not grow at the first save.
+        lblSalvato->setMinimumHeight(lblSalvato->fontMetrics().height());
+        principale->addWidget(lblSalvato);
+    }
+    principale->addLayout(rigaPulsanti);
     principale->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget* ordine[] = {txtData,    txtEntrata, txtUscita,  txtFisso,   cboServizio, chkSalto, Option1[0],
-                         Option1[1], Option1[2], Option1[3], Option1[4], Option1[5],  Command1, Command2};
-    for (std::size_t i = 0; i + 1 < std::size(ordine); ++i)
-        setTabOrder(ordine[i], ordine[i + 1]);
+    QWidget* ordine[] = {txtData,    txtEntrata, txtUscita,  txtFisso,    cboServizio,
+                         chkSalto,   Option1[0], Option1[1], Option1[2],  Option1[3],
+                         Option1[4], Option1[5], Command1,   cmdContinua, Command2};
+    QWidget* prima = nullptr;
+    for (QWidget* w : ordine) {
+        if (!w)
+            continue;
+        if (prima)
+            setTabOrder(prima, w);
+        prima = w;
+    }
 
     for (CasellaMaschera* c : {txtData, txtEntrata, txtUscita, txtFisso})
         connect(c, &CasellaMaschera::uscita, this, [this, c] { CampoLasciato(c); });
@@ -176,7 +225,8 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     cboServizio->installEventFilter(this);
     cboServizio->lineEdit()->installEventFilter(this);
     chkSalto->installEventFilter(this);
-    connect(cboServizio->lineEdit(), &QLineEdit::textEdited, this, &ModuloServizio::Completa);
+    connect(completa, &CompletaCombo::completato, this, &ModuloServizio::ProponiTurno);
+    connect(cboServizio, &QComboBox::activated, this, [this](int i) { ProponiTurno(cboServizio->itemText(i)); });
     connect(chkSalto, &QCheckBox::clicked, this, &ModuloServizio::chkSalto_Click);
     connect(gruppoTipi, &QButtonGroup::idClicked, this, [this](int i) {
         const bool fuoco = FuocoDopoOgniScelta() || rilascioMouse_;
@@ -184,21 +234,51 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
         ScegliTipo(i, fuoco);
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
-        if (ControllaCampoLasciato())
+        if (ControllaCampoAttivo())
             Salva();
     });
+    if (cmdContinua)
+        connect(cmdContinua, &QPushButton::clicked, this, [this] {
+            if (ControllaCampoAttivo())
+                SalvaEContinua();
+        });
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);
     if (Image1)
         connect(Image1, &QToolButton::clicked, this, [this] {
             if (ControllaCampoLasciato())
                 Image1_Click();
         });
-    Command1->installEventFilter(this);
-    Command2->installEventFilter(this);
+
+    tasti_ = new TastiFinestra(this);
+    tasti_->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { Esc(); });
 }
 
 void ModuloServizio::Avvisa(const QString& testo, const QString& titolo) {
     Messaggio(this, testo, titolo, QMessageBox::Warning);
+}
+
+QStringList ModuloServizio::Campi() const {
+    return {txtData->text(),
+            txtEntrata->text(),
+            txtUscita->text(),
+            txtFisso->text(),
+            Servizio(),
+            chkSalto->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+            QString::number(gruppoTipi->checkedId())};
+}
+
+void ModuloServizio::RicordaCampi() {
+    ricordati_ = Campi();
+}
+
+void ModuloServizio::Esc() {
+    if (Campi() != ricordati_ && Messaggio(this, QStringLiteral("Vuoi chiudere senza salvare i dati inseriti?"),
+                                           QStringLiteral("Tempix timbratura"), QMessageBox::Question,
+                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // A wrong value left behind does not hold the form, as with "Chiudi".
+    inSospeso_ = nullptr;
+    close();
 }
 
 void ModuloServizio::CampoLasciato(CasellaMaschera* casella) {
@@ -210,33 +290,45 @@ void ModuloServizio::CampoLasciato(CasellaMaschera* casella) {
         this, [this] { ControllaCampoLasciato(); }, Qt::QueuedConnection);
 }
 
+bool ModuloServizio::ControllaCampoAttivo() {
+    if (!ControllaCampoLasciato())
+        return false;
+    auto* c = qobject_cast<CasellaMaschera*>(focusWidget());
+    if (c != txtData && c != txtEntrata && c != txtUscita && c != txtFisso)
+        return true;
+    c->ChiudiParte();
+    inSospeso_ = c;
+    return ControllaCampoLasciato();
+}
+
 bool ModuloServizio::ControllaCampoLasciato() {
     CasellaMaschera* c = inSospeso_;
     inSospeso_ = nullptr;
     // A form already closing has nothing left to check.
     if (!c || !isVisible())
         return true;
-    const std::string testo = c->text().toStdString();
     if (c == txtData) {
-        if (DataValida(testo))
-            return true;
-        Avvisa(QStringLiteral("Il valore inserito non è una data valida"));
-        c->setText(DataDiRipristino());
-    } else if (c == txtFisso) {
-        if (LeggiOra(testo) && testo.size() == MascheraOra.size())
-            return true;
-        Avvisa(QStringLiteral("Il valore inserito non è accettato."));
-        RipristinaFisso();
-    } else {
-        if (LeggiOra(testo) && testo.size() == MascheraOra.size())
-            return true;
-        Avvisa(QStringLiteral("Il valore inserito non è un orario valido."));
-        c->setText(OraDiRipristino(c));
+        // "5/3" takes the proposed year.
+        const QString completa =
+            QString::fromStdString(CompletaData(c->text().toStdString(), DataProposta().toStdString()));
+        if (completa != c->text())
+            c->setText(completa);
     }
+    const std::string testo = c->text().toStdString();
+    const bool data = c == txtData;
+    if (data ? DataValida(testo) : (LeggiOra(testo) && testo.size() == MascheraOra.size()))
+        return true;
+    // What was typed stays, with the part to correct selected.
+    const QString motivo = data            ? QStringLiteral("Il valore inserito non è una data valida")
+                           : c == txtFisso ? QStringLiteral("Il valore inserito non è accettato.")
+                                           : QStringLiteral("Il valore inserito non è un orario valido.");
+    if (c == txtFisso)
+        FissoRifiutato();
+    Avvisa(motivo + QStringLiteral("\r\n") + FormaAttesa(data));
     // The message box took the activation; it comes back here with the field.
     activateWindow();
     c->setFocus(Qt::OtherFocusReason);
-    c->selectAll();
+    SelezionaParteErrata(c);
     // Moving the focus back is not leaving the field that had it meanwhile.
     inSospeso_ = nullptr;
     return false;
@@ -244,15 +336,30 @@ bool ModuloServizio::ControllaCampoLasciato() {
 
 bool ModuloServizio::ControllaDati() {
     bool ok = true;
-    const bool vuoto = txtData->text().isEmpty() || txtEntrata->text().isEmpty() || txtUscita->text().isEmpty() ||
-                       txtFisso->text().isEmpty() || Servizio().trimmed().isEmpty();
-    if (vuoto) {
-        Avvisa(QStringLiteral("Occorre inserire valori per tutti i campi.\r\nNon sono ammessi valori nulli!"));
+    // The first empty field is named, and the focus goes to it.
+    const std::pair<QWidget*, const char*> campi[] = {{txtData, "Data"},
+                                                      {txtEntrata, "Orario entrata"},
+                                                      {txtUscita, "Orario uscita"},
+                                                      {txtFisso, "Ore previste"},
+                                                      {cboServizio, "Servizio"}};
+    bool vuoto = false;
+    for (const auto& [campo, nome] : campi) {
+        const QString testo = campo == cboServizio ? Servizio().trimmed() : static_cast<QLineEdit*>(campo)->text();
+        if (!testo.isEmpty())
+            continue;
+        Avvisa(QStringLiteral("Occorre inserire valori per tutti i campi.\r\nNon sono ammessi valori nulli!\r\n"
+                              "Campo mancante: %1.")
+                   .arg(QString::fromUtf8(nome)));
+        campo->setFocus(Qt::OtherFocusReason);
+        vuoto = true;
         ok = false;
+        break;
     }
     if (!DataValida(txtData->text().toStdString())) {
-        Avvisa(QStringLiteral("Il valore immesso non è una data valida."), QStringLiteral("tempix timbratura"));
+        Avvisa(QStringLiteral("Il valore immesso non è una data valida.\r\n") + FormaAttesa(true),
+               QStringLiteral("tempix timbratura"));
         txtData->setFocus(Qt::OtherFocusReason);
+        SelezionaParteErrata(txtData);
         ok = false;
     }
     if (!vuoto) {
@@ -326,57 +433,53 @@ void ModuloServizio::chkSalto_Click(bool spuntato) {
     txtFisso->setText(spuntato ? QStringLiteral("07.00.00") : FissoSenzaSalto());
 }
 
-void ModuloServizio::Completa(const QString& testo) {
-    QStringList voci;
-    for (int i = 0; i < cboServizio->count(); ++i)
-        voci << cboServizio->itemText(i);
-    // Without a key seen before the change (a paste from the menu), nothing is completed.
-    const QString prima = scrittoPrima_.value_or(testo);
-    scrittoPrima_.reset();
-    const Completato c = tempix::Completa(testo, cboServizio->lineEdit()->cursorPosition(), voci, prima);
-    if (c.indice < 0 && c.testo == testo)
+void ModuloServizio::ProponiTurno(const QString& servizio) {
+    // Times already typed are the user's: only a day still empty takes the template.
+    if (txtEntrata->text() != Zero || txtUscita->text() != Zero)
         return;
-    if (c.indice >= 0)
-        cboServizio->setCurrentIndex(c.indice);
-    if (cboServizio->currentText() != c.testo)
-        cboServizio->setEditText(c.testo);
-    // The completed part is selected: typing goes on over it, Delete takes it away.
-    cboServizio->lineEdit()->setSelection(static_cast<int>(c.testo.size()), c.cursore - static_cast<int>(c.testo.size()));
+    const StatoArchivio& stato = Stato();
+    const std::optional<ModelloTurno> modello = ModelloDelServizio(stato.Archivio, servizio.toStdString());
+    if (!modello)
+        return;
+    // A weekday with expected hours of its own set by the user keeps them;
+    // otherwise the shift's own expected hours come with its times.
+    std::string fisso = modello->fisso;
+    if (const std::optional<Data> giorno = LeggiData(txtData->text().toStdString()))
+        if (stato.LeggiPredefiniti().ore[static_cast<std::size_t>(GiornoSettimana(*giorno) - 1)])
+            fisso = OraPerModulo(stato.OrePrevistePer(*giorno));
+    txtEntrata->setText(QString::fromStdString(modello->entrata));
+    txtUscita->setText(QString::fromStdString(modello->uscita));
+    txtFisso->setText(QString::fromStdString(fisso));
+    // Selected, so typing over a proposed time replaces it.
+    for (CasellaMaschera* c : {txtEntrata, txtUscita, txtFisso})
+        c->selectAll();
 }
 
 void ModuloServizio::keyPressEvent(QKeyEvent* evento) {
-    // Esc belongs to the fields (back one field); it never closes the form.
+    // Esc is the form's own shortcut; the dialog's close-on-Esc never runs
+    // behind it, so typed data is never thrown away without the question.
     if (evento->key() == Qt::Key_Escape) {
         evento->accept();
+        Esc();
         return;
     }
     QDialog::keyPressEvent(evento);
 }
 
 bool ModuloServizio::eventFilter(QObject* oggetto, QEvent* evento) {
-    // Keys reach the box's line either straight or through the box itself.
-    if ((oggetto == cboServizio || oggetto == cboServizio->lineEdit()) &&
-        (evento->type() == QEvent::KeyPress || evento->type() == QEvent::InputMethod)) {
-        // What the user had typed before this key: the text before the caret,
-        // or before the completed part that the key replaces.
-        const QLineEdit* riga = cboServizio->lineEdit();
-        const int fine = riga->hasSelectedText() ? riga->selectionStart() : riga->cursorPosition();
-        scrittoPrima_ = riga->text().left(fine);
-    }
-    if (oggetto == cboServizio || oggetto == chkSalto) {
-        if (evento->type() == QEvent::KeyPress &&
-            SpostaFuocoConInvioEsc(static_cast<QWidget*>(oggetto), static_cast<QKeyEvent*>(evento)))
-            return true;
-        if (oggetto == cboServizio && evento->type() == QEvent::FocusIn)
-            cboServizio->lineEdit()->selectAll();
-    }
-    if ((oggetto == Command1 || oggetto == Command2) && evento->type() == QEvent::KeyPress) {
+    // Enter after the service, on the skipped-rest box or on a kind of day
+    // goes on to the save button, which a second Enter presses.
+    if (evento->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(evento)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            static_cast<QPushButton*>(oggetto)->click();
+        const bool suUnTipo = std::find(Option1.begin(), Option1.end(), oggetto) != Option1.end();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) &&
+            (oggetto == cboServizio || oggetto == cboServizio->lineEdit() || oggetto == chkSalto || suUnTipo)) {
+            Command1->setFocus(Qt::TabFocusReason);
             return true;
         }
     }
+    if (oggetto == cboServizio && evento->type() == QEvent::FocusIn)
+        cboServizio->lineEdit()->selectAll();
     if (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonRelease)
         for (QRadioButton* r : Option1)
             if (oggetto == r)

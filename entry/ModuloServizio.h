@@ -1,9 +1,9 @@
 #pragma once
 // The layout and field behaviour shared by the insert form and the edit
-// form: masked date and time boxes, the service box with completion, the
-// kinds of day, the skipped-rest box and the checks before saving. Each form
-// supplies what differs: the values a refused field goes back to, what
-// "Lavorativo" does, and the save itself.
+// form: masked date and time boxes, the service box with completion and
+// shift templates, the kinds of day, the skipped-rest box, the keys, and the
+// checks before saving. Each form supplies what differs: the date a short
+// date is completed from, what "Lavorativo" does, and the save itself.
 #include <QDialog>
 #include <QStringList>
 
@@ -14,6 +14,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -21,6 +22,7 @@ class QToolButton;
 namespace tempix {
 
 class CasellaMaschera;
+class TastiFinestra;
 
 // The kinds of day in the order of the option buttons; 0 is a working day.
 inline const QStringList TipiGiornata = {"Lavorativo", "Riposo", "Ferie", "Recupero", "Malattia", "Permesso"};
@@ -28,24 +30,29 @@ inline const QStringList TipiGiornata = {"Lavorativo", "Riposo", "Ferie", "Recup
 class ModuloServizio : public QDialog {
     Q_OBJECT
 public:
+    // `salva` is the save button's caption; `continua`, when not empty, the
+    // caption of a second save button that keeps the form open (the insert
+    // form's "Salva e continua", with its line of confirmation);
     // `conImmagine`: the insert form's default-hours picture beside the expected hours.
-    ModuloServizio(const QString& nome, const QString& titolo, const QString& salva, bool conImmagine,
-                   QWidget* parent = nullptr);
+    ModuloServizio(const QString& nome, const QString& titolo, const QString& salva, const QString& continua,
+                   bool conImmagine, QWidget* parent = nullptr);
 
     // The checks run before a save; false (after telling the user) when the day may not be saved.
     bool ControllaDati();
 
 protected:
-    // Values a field goes back to after a refused entry.
-    virtual QString DataDiRipristino() const = 0;
-    virtual QString OraDiRipristino(const CasellaMaschera* casella) const = 0;
-    virtual void RipristinaFisso() = 0;
+    // The date a short date is completed from ("5/3" takes its year) and the
+    // one the form proposes: the next day (insert) or the record's (edit).
+    virtual QString DataProposta() const = 0;
     // "Lavorativo" chosen.
     virtual void SceltoLavorativo() = 0;
     // Expected hours when the skipped-rest box is cleared.
     virtual QString FissoSenzaSalto() const = 0;
     virtual void Salva() = 0;
+    virtual void SalvaEContinua() {}
     virtual void FissoDigitato() {}
+    // The expected hours were refused (they stay as typed, to be corrected).
+    virtual void FissoRifiutato() {}
     virtual void Image1_Click() {}
     // The insert form moves the focus to the save button after every choice
     // of kind; the edit form only when the mouse button is released on one.
@@ -61,6 +68,9 @@ protected:
     // Runs the check of a field the user has just left, if one is waiting; false when it refused the value.
     bool ControllaCampoLasciato();
     void Avvisa(const QString& testo, const QString& titolo = QStringLiteral("Tempix timbratura"));
+    // What the fields hold now is what Esc will not ask about: the form as
+    // opened, or as made ready for the next day.
+    void RicordaCampi();
 
     void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -74,17 +84,28 @@ protected:
     std::array<QRadioButton*, 6> Option1{};
     QButtonGroup* gruppoTipi = nullptr;
     QPushButton* Command1 = nullptr;
+    QPushButton* cmdContinua = nullptr;
     QPushButton* Command2 = nullptr;
     QToolButton* Image1 = nullptr;
+    QLabel* lblSalvato = nullptr;
 
 private:
     void CampoLasciato(CasellaMaschera* casella);
-    void Completa(const QString& testo);
+    // A save pressed from the keyboard while a box still has the focus: the
+    // box is closed and checked as if it had been left.
+    bool ControllaCampoAttivo();
     void chkSalto_Click(bool spuntato);
+    // A service chosen or completed while entry and exit are still 00.00.00:
+    // the times of its latest day are proposed, selected.
+    void ProponiTurno(const QString& servizio);
+    // Esc: closes the form, asking first when something was typed.
+    void Esc();
+    QStringList Campi() const;
 
+    TastiFinestra* tasti_ = nullptr;
     CasellaMaschera* inSospeso_ = nullptr;
-    std::optional<QString> scrittoPrima_; // the service typed before the key being handled
     bool rilascioMouse_ = false; // the choice of kind comes from a mouse release
+    QStringList ricordati_;
 };
 
 } // namespace tempix

@@ -1,13 +1,19 @@
 #include "entry/Orario.h"
 
 #include "core/Calendario.h"
+#include "core/GiornoNoto.h"
+#include "core/Ore.h"
 #include "core/StatoArchivio.h"
 #include "entry/CasellaMaschera.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace tempix {
@@ -23,7 +29,7 @@ QString Testo(const std::string& s) {
 
 Orario::Orario(QWidget* parent)
     : ModuloServizio(QStringLiteral("Orario"), QStringLiteral("Inserimento orario di servizio"),
-                     QStringLiteral("Salva orario"), true, parent) {
+                     QStringLiteral("S&alva orario"), QStringLiteral("Salva e co&ntinua"), true, parent) {
     if (Stato().ArchivioPresente())
         Stato().CaricaServizi();
     PreparaInserimento();
@@ -45,26 +51,18 @@ void Orario::PreparaInserimento() {
         RiempiServizi(Servizi());
     else
         RiempiServizi({});
-    txtData->setText(DataDiRipristino());
+    txtData->setText(DataProposta());
     txtFisso->setText(Testo(Stato().LeggiOrePreviste()));
     Image1->hide();
+    RicordaCampi();
 }
 
-QString Orario::DataDiRipristino() const {
+QString Orario::DataProposta() const {
     const StatoArchivio& s = Stato();
     if (s.ArchivioPresente())
         if (const std::optional<Data> d = s.GiornoSuccessivo())
             return Testo(ScriviDataModulo(*d));
     return Testo(ScriviDataModulo(Oggi()));
-}
-
-QString Orario::OraDiRipristino(const CasellaMaschera*) const {
-    return QStringLiteral("00.00.00");
-}
-
-void Orario::RipristinaFisso() {
-    txtFisso->setText(Testo(Stato().LeggiOrePreviste()));
-    Image1->hide();
 }
 
 void Orario::SceltoLavorativo() {
@@ -80,6 +78,11 @@ QString Orario::FissoSenzaSalto() const {
 
 void Orario::FissoDigitato() {
     Image1->setVisible(txtFisso->text() != Testo(Stato().LeggiOrePreviste()));
+}
+
+void Orario::FissoRifiutato() {
+    // A refused value is never offered as the default.
+    Image1->hide();
 }
 
 void Orario::Image1_Click() {
@@ -102,16 +105,16 @@ void Orario::ImpostaPredefinito() {
     Image1->hide();
 }
 
-void Orario::Salva() {
+bool Orario::Registra() {
     if (!ControllaDati())
-        return;
+        return false;
     StatoArchivio& s = Stato();
     if (s.ArchivioPresente() && s.DataPresente(txtData->text().toStdString())) {
         const auto risposta = Messaggio(
             this, QStringLiteral("La data immessa è già presente nell'archivio.\r\nVuoi comunque salvare questi dati?"),
             Titolo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
         if (risposta != QMessageBox::Yes)
-            return;
+            return false;
     }
     // One write, in date order: nothing is announced until the day is really
     // on disk, and on failure the form stays open with everything typed.
@@ -119,11 +122,41 @@ void Orario::Salva() {
     if (!salvato) {
         Messaggio(this, QStringLiteral("L'orario non è stato salvato:\r\n%1").arg(Testo(salvato.motivo)), Titolo,
                   QMessageBox::Critical);
-        return;
+        return false;
     }
+    return true;
+}
+
+void Orario::Salva() {
+    if (!Registra())
+        return;
     hide();
     Messaggio(this, QStringLiteral("L'orario è stato salvato nel database."), Titolo, QMessageBox::Information);
     close();
+}
+
+void Orario::SalvaEContinua() {
+    if (!Registra())
+        return;
+    // No box to dismiss: one line in the form says what went to the archive.
+    const QString detto = QStringLiteral("Salvato: ") + Testo(DescriviGiorno(ComponiRigaModulo()));
+    lblSalvato->setText(detto);
+    lblSalvato->setToolTip(detto);
+    // The day after the one just saved, with the services it may have added;
+    // its expected hours are its weekday's.
+    Stato().CaricaServizi();
+    RiempiServizi(Servizi());
+    txtData->setText(DataProposta());
+    txtEntrata->Svuota();
+    txtUscita->Svuota();
+    const std::optional<Data> giorno = Stato().GiornoSuccessivo();
+    txtFisso->setText(Testo(OraPerModulo(giorno ? Stato().OrePrevistePer(*giorno) : Stato().LeggiOrePreviste())));
+    Option1[0]->setChecked(true);
+    chkSalto->setChecked(false);
+    Image1->hide();
+    RicordaCampi();
+    txtData->setFocus(Qt::OtherFocusReason);
+    txtData->selectAll();
 }
 
 void Orario::closeEvent(QCloseEvent* evento) {

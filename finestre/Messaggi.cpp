@@ -26,10 +26,11 @@ Registro& registro() {
 } // namespace
 
 QMessageBox::StandardButton Messaggio(QWidget* parent, const QString& testo, const QString& titolo,
-                                      QMessageBox::Icon icona, QMessageBox::StandardButtons pulsanti) {
+                                      QMessageBox::Icon icona, QMessageBox::StandardButtons pulsanti,
+                                      QMessageBox::StandardButton predefinito) {
     Registro& r = registro();
     if (r.attivo) {
-        r.mostrati.append({testo, titolo, icona, pulsanti});
+        r.mostrati.append({testo, titolo, icona, pulsanti, predefinito});
         if (r.osserva)
             r.osserva(r.mostrati.last());
         if (!r.risposte.isEmpty())
@@ -37,11 +38,14 @@ QMessageBox::StandardButton Messaggio(QWidget* parent, const QString& testo, con
         return pulsanti.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     }
     QMessageBox box(icona, titolo, testo, pulsanti, parent);
-    // Italian captions even where Qt's own translation is not installed.
+    // Italian captions even where Qt's own translation is not installed; the
+    // underlined letter answers from the keyboard (with or without Alt).
     if (QAbstractButton* si = box.button(QMessageBox::Yes))
-        si->setText(QStringLiteral("Sì"));
+        si->setText(QStringLiteral("&Sì"));
     if (QAbstractButton* no = box.button(QMessageBox::No))
-        no->setText(QStringLiteral("No"));
+        no->setText(QStringLiteral("&No"));
+    if (predefinito != QMessageBox::NoButton)
+        box.setDefaultButton(predefinito);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -8,8 +8,11 @@
 
 namespace tempix {
 
+// `predefinito`: the button Enter presses (a question whose safe answer is
+// "No" names it); NoButton leaves the choice to the box.
 QMessageBox::StandardButton Messaggio(QWidget* parent, const QString& testo, const QString& titolo,
-                                      QMessageBox::Icon icona, QMessageBox::StandardButtons pulsanti = QMessageBox::Ok);
+                                      QMessageBox::Icon icona, QMessageBox::StandardButtons pulsanti = QMessageBox::Ok,
+                                      QMessageBox::StandardButton predefinito = QMessageBox::NoButton);
 
 // The system beep for refused keys; counted so tests can see it.
 void Beep();
@@ -25,6 +28,7 @@ struct MessaggioMostrato {
     QString titolo;
     QMessageBox::Icon icona;
     QMessageBox::StandardButtons pulsanti;
+    QMessageBox::StandardButton predefinito = QMessageBox::NoButton;
 };
 
 // While recording, no box is shown: each call is kept and answered with the

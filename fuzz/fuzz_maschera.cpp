@@ -23,6 +23,7 @@ void ControllaForma(const tempix::Casella& c, std::string_view maschera) {
     const int n = static_cast<int>(maschera.size());
     FUZZ_CHECK(c.cursore >= 0 && c.cursore <= n);
     FUZZ_CHECK(c.selezione >= 0 && c.cursore + c.selezione <= n);
+    FUZZ_CHECK(c.scritte >= 0 && c.scritte <= c.cursore);
 }
 
 } // namespace
@@ -42,18 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
 
     for (std::size_t i = 1; i < n; ++i) {
         const std::uint8_t b = dati[i];
-        const int scelta = b % 10;
+        const int scelta = b % 11;
         if (scelta == 8) { // focus: the whole text selected
             c.cursore = 0;
             c.selezione = lunghezza;
+            c.scritte = 0;
             continue;
         }
         if (scelta == 9) { // a mouse click or drag somewhere in the box
             c.cursore = (b / 10) % (lunghezza + 1);
             c.selezione = std::min((b / 10) % 3 == 0 ? 2 : 0, lunghezza - c.cursore);
+            c.scritte = 0;
             continue;
         }
-        const auto tasto = static_cast<tempix::Tasto>(scelta);
+        const auto tasto = scelta == 10 ? tempix::Tasto::Separatore : static_cast<tempix::Tasto>(scelta);
         const char cifra = static_cast<char>('0' + (b / 10) % 10);
         const tempix::EsitoTasto esito = tempix::PremiTasto(c, tasto, maschera, cifra);
         ControllaForma(esito.casella, maschera);
@@ -63,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
             FUZZ_CHECK(esito.consumato);
         if (esito.consumato) {
             c = esito.casella;
+            // Enter closes the part being typed, keeping the shape too.
+            ControllaForma(tempix::CompletaParte(c, maschera), maschera);
         } else if (tasto == tempix::Tasto::Sinistra || tasto == tempix::Tasto::Destra) {
             // The box's own arrow movement.
             c.cursore = std::clamp(c.cursore + (tasto == tempix::Tasto::Destra ? 1 : -1), 0, lunghezza);

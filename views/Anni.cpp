@@ -6,6 +6,7 @@
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
+#include "finestre/Tasti.h"
 #include "grid/ListGrid.h"
 #include "views/ComandiReport.h"
 #include "views/GraficoOre.h"
@@ -14,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -70,6 +72,7 @@ void Anni::ImpostaFinestra() {
     grid_->Refresh();
     connect(grid_, &ListGrid::DblClick, this, &Anni::ListGrid1_DblClick);
     grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
 
     totali_ = new RigaTotali(*grid_, this);
     grafico_ = new GraficoOre(this);
@@ -80,12 +83,17 @@ void Anni::ImpostaFinestra() {
     comandi->addWidget(diffOre_);
     comandi->addSpacing(12);
     const ComandiReport report =
-        CreaComandiReport(this, this, QStringLiteral("Stampa riepilogo anni"), {PeriodoVista::Tipo::Anni, 0, 0}, grid_);
-    auto* command1 = new QPushButton(QStringLiteral("Chiudi finestra"), this);
+        CreaComandiReport(this, this, QStringLiteral("&Stampa riepilogo anni"), {PeriodoVista::Tipo::Anni, 0, 0}, grid_);
+    auto* command1 = new QPushButton(QStringLiteral("Chiudi &finestra"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
     for (QPushButton* b : {report.stampa, report.pdf, report.csv, command1})
         comandi->addWidget(b);
+
+    auto* tasti = new TastiFinestra(this);
+    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_P), report.stampa);
+    tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    report.stampa->setToolTip(QStringLiteral("Ctrl+P"));
     // The grid, the totals and the chart scroll together when the window is
     // too small for them, so the totals stay under their columns.
     auto* vista = new QWidget(this);
@@ -98,6 +106,7 @@ void Anni::ImpostaFinestra() {
     layout->addWidget(new PannelloScorrevole(vista, this, Qt::Horizontal | Qt::Vertical), 1);
     layout->addLayout(comandi);
     grid_->setMinimumWidth(grid_->NaturalWidth() + 24);
+    grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void Anni::RiempiGriglia() {
@@ -114,6 +123,16 @@ void Anni::RiempiGriglia() {
 }
 
 bool Anni::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Enter on a row opens it, as a double click does.
+    if (oggetto == grid_ && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+            (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            doppioClicSuRiga_ = true;
+            ListGrid1_DblClick();
+            return true;
+        }
+    }
     // A double click on the header (a quick second sort) or below the rows asks nothing.
     if (oggetto == grid_->viewport() && evento->type() == QEvent::MouseButtonDblClick)
         doppioClicSuRiga_ = griglia::SuUnaRiga(*grid_, static_cast<QMouseEvent*>(evento)->position().toPoint());

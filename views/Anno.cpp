@@ -6,6 +6,7 @@
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
+#include "finestre/Tasti.h"
 #include "grid/ListGrid.h"
 #include "views/ComandiReport.h"
 #include "views/GraficoOre.h"
@@ -14,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -61,6 +63,7 @@ void Anno::ImpostaFinestra() {
     grid_->Refresh();
     connect(grid_, &ListGrid::DblClick, this, &Anno::ListGrid1_DblClick);
     grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
 
     totali_ = new RigaTotali(*grid_, this);
 
@@ -70,13 +73,18 @@ void Anno::ImpostaFinestra() {
     diffOre_ = EtichettaTotale("lblDiffOre", this);
     comandi->addWidget(diffOre_);
     comandi->addSpacing(12);
-    const ComandiReport report = CreaComandiReport(this, this, QStringLiteral("Stampa anno visualizzato"),
+    const ComandiReport report = CreaComandiReport(this, this, QStringLiteral("&Stampa anno visualizzato"),
                                                    {PeriodoVista::Tipo::Anno, anno_, 0}, grid_);
-    auto* cmdClose = new QPushButton(QStringLiteral("Chiudi finestra"), this);
+    auto* cmdClose = new QPushButton(QStringLiteral("Chiudi &finestra"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     for (QPushButton* b : {report.stampa, report.pdf, report.csv, cmdClose})
         comandi->addWidget(b);
+
+    auto* tasti = new TastiFinestra(this);
+    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_P), report.stampa);
+    tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    report.stampa->setToolTip(QStringLiteral("Ctrl+P"));
 
     grafico_ = new GraficoOre(this);
     // The grid, its totals and the chart scroll together when the window is
@@ -93,6 +101,7 @@ void Anno::ImpostaFinestra() {
     // Twelve months fit without scrolling, and the window keeps no empty band under them.
     grid_->setMinimumSize(grid_->NaturalWidth() + 24, griglia::AltezzaPerRighe(*grid_, 12));
     DimensionaNelloSchermo(this, sizeHint());
+    grid_->setFocus(Qt::OtherFocusReason);
 }
 
 void Anno::Carica() {
@@ -108,6 +117,16 @@ void Anno::Carica() {
 }
 
 bool Anno::eventFilter(QObject* oggetto, QEvent* evento) {
+    // Enter on a row opens it, as a double click does.
+    if (oggetto == grid_ && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+            (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            doppioClicSuRiga_ = true;
+            ListGrid1_DblClick();
+            return true;
+        }
+    }
     // A double click on the header (a quick second sort) or below the rows asks nothing.
     if (oggetto == grid_->viewport() && evento->type() == QEvent::MouseButtonDblClick)
         doppioClicSuRiga_ = griglia::SuUnaRiga(*grid_, static_cast<QMouseEvent*>(evento)->position().toPoint());

@@ -13,8 +13,8 @@ ComandiReport CreaComandiReport(QWidget* vista, QWidget* genitore, const QString
         b->setObjectName(QString::fromLatin1(nome));
         return b;
     };
-    ComandiReport c{crea("cmdStampa", testoStampa), crea("cmdSalvaPdf", QStringLiteral("Salva come PDF…")),
-                    crea("cmdEsportaCsv", QStringLiteral("Esporta CSV…"))};
+    ComandiReport c{crea("cmdStampa", testoStampa), crea("cmdSalvaPdf", QStringLiteral("Salva come &PDF…")),
+                    crea("cmdEsportaCsv", QStringLiteral("Esporta &CSV…"))};
     auto ordine = [griglia] { return griglia ? griglia::Ordine(*griglia) : std::vector<std::size_t>{}; };
     QObject::connect(c.stampa, &QPushButton::clicked, vista, [=] { Stampa(vista, periodo, ordine()); });
     QObject::connect(c.pdf, &QPushButton::clicked, vista, [=] { SalvaComePdf(vista, periodo, ordine()); });

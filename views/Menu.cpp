@@ -4,10 +4,10 @@
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
 #include "finestre/AvvisoArchivio.h"
-#include "finestre/FileTemporanei.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
 #include "finestre/Risorse.h"
+#include "finestre/Tasti.h"
 #include "views/Avvio.h"
 
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tempix {
@@ -91,8 +92,8 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     infoLayout->addLayout(testi, 1);
 
     auto* viste = new QGroupBox(QStringLiteral("Gestione e visualizzazione orari"), this);
-    auto* Label2 = Etichetta(viste, "Label2", QStringLiteral("Seleziona l'anno:"));
-    auto* Label1 = Etichetta(viste, "Label1", QStringLiteral("Seleziona il mese:"));
+    auto* Label2 = Etichetta(viste, "Label2", QStringLiteral("Seleziona l'&anno:"));
+    auto* Label1 = Etichetta(viste, "Label1", QStringLiteral("Seleziona il &mese:"));
     cboAnno_ = new QComboBox(viste);
     cboAnno_->setObjectName(QStringLiteral("cboAnno"));
     cboMese_ = new QComboBox(viste);
@@ -101,10 +102,10 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     cboMese_->setMinimumWidth(140);
     Label2->setBuddy(cboAnno_);
     Label1->setBuddy(cboMese_);
-    cmdMese_ = Pulsante(viste, "cmdMese", QStringLiteral("Visualizza MESE selezionato"));
-    cmdAnno_ = Pulsante(viste, "cmdAnno", QStringLiteral("Visualizza ANNO selezionato"));
-    cmdAnni_ = Pulsante(viste, "cmdAnni", QStringLiteral("Visualizza riepilogo anni"));
-    cmdRicerca_ = Pulsante(viste, "cmdRicerca", QStringLiteral("Ricerca orari"));
+    cmdMese_ = Pulsante(viste, "cmdMese", QStringLiteral("&Visualizza MESE selezionato"));
+    cmdAnno_ = Pulsante(viste, "cmdAnno", QStringLiteral("Visualizza A&NNO selezionato"));
+    cmdAnni_ = Pulsante(viste, "cmdAnni", QStringLiteral("Visualizza &riepilogo anni"));
+    cmdRicerca_ = Pulsante(viste, "cmdRicerca", QStringLiteral("Ri&cerca orari"));
     auto* vGriglia = new QGridLayout(viste);
     vGriglia->addWidget(Label2, 0, 0);
     vGriglia->addWidget(cboAnno_, 0, 1);
@@ -126,9 +127,9 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     vGriglia->setColumnStretch(1, 1);
 
     auto* inserimento = new QGroupBox(QStringLiteral("Inserimento e guida"), this);
-    cmdInserisci_ = Pulsante(inserimento, "cmdInserisci", QStringLiteral("Inserisci nuovo orario"));
-    cmdGuida_ = Pulsante(inserimento, "cmdGuida", QStringLiteral("Guida in linea"));
-    cmdImpostazioni_ = Pulsante(inserimento, "cmdImpostazioni", QStringLiteral("Impostazioni…"));
+    cmdInserisci_ = Pulsante(inserimento, "cmdInserisci", QStringLiteral("&Inserisci nuovo orario"));
+    cmdGuida_ = Pulsante(inserimento, "cmdGuida", QStringLiteral("&Guida in linea"));
+    cmdImpostazioni_ = Pulsante(inserimento, "cmdImpostazioni", QStringLiteral("Im&postazioni…"));
     cmdInserisci_->setMinimumWidth(cmdInserisci_->sizeHint().width() + 24);
     auto* iLayout = new QVBoxLayout(inserimento);
     iLayout->addWidget(cmdInserisci_);
@@ -136,7 +137,7 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     iLayout->addWidget(cmdGuida_);
     iLayout->addStretch(1);
 
-    cmdClose_ = Pulsante(this, "cmdClose", QStringLiteral("Esci dal programma"));
+    cmdClose_ = Pulsante(this, "cmdClose", QStringLiteral("&Esci dal programma"));
     cmdClose_->setMinimumWidth(cmdClose_->sizeHint().width() + 24);
 
     auto* centro = new QHBoxLayout;
@@ -170,6 +171,14 @@ Menu::Menu(SenzaDati, QWidget* parent) : QWidget(parent) {
     connect(cmdGuida_, &QPushButton::clicked, this, &Menu::cmdGuida_Click);
     connect(cmdImpostazioni_, &QPushButton::clicked, this, [this] { Finestre::ApriImpostazioni(this); });
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
+    // Enter presses the focused button, F1 opens the help; a day is inserted
+    // with Ctrl+N and the search opened with Ctrl+F from anywhere in the window.
+    auto* tasti = new TastiFinestra(this);
+    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_N), cmdInserisci_);
+    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_F), cmdRicerca_);
+    cmdInserisci_->setToolTip(QStringLiteral("Ctrl+N"));
+    cmdRicerca_->setToolTip(QStringLiteral("Ctrl+F"));
+    cmdGuida_->setToolTip(QStringLiteral("F1"));
     // The selectors follow every change of the archive made while this window is open.
     connect(&AvvisoArchivio::Istanza(), &AvvisoArchivio::cambiato, this, qOverload<>(&Menu::Carica));
 }
@@ -268,9 +277,7 @@ void Menu::cmdInserisci_Click() {
 }
 
 void Menu::cmdGuida_Click() {
-    QString motivo;
-    if (!ApriRisorsaHtml(QStringLiteral("tempix.htm"), &motivo))
-        Messaggio(this, motivo, Titolo, QMessageBox::Warning);
+    ApriGuida(this);
 }
 
 } // namespace tempix

@@ -1,11 +1,13 @@
 #include "views/Mese.h"
 
+#include "core/GiornoNoto.h"
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
 #include "finestre/Adattamento.h"
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
+#include "finestre/Tasti.h"
 #include "grid/ListGrid.h"
 #include "views/ComandiReport.h"
 #include "views/GrigliaViste.h"
@@ -14,7 +16,9 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,6 +49,13 @@ void Mese::ImpostaFinestra() {
     griglia::ColonneGiorno(*grid_);
     griglia::ImpostaFuoco(*grid_);
     grid_->Refresh();
+    // Enter or a double click on a row edits it, Delete asks to delete it.
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+    connect(grid_, &ListGrid::DblClick, this, [this] {
+        if (doppioClicSuRiga_)
+            cmdEdit_Click();
+    });
     connect(grid_, &ListGrid::SelectionChanged, this, [this] {
         if (grid_->SelectedCount() != 0) {
             cmdEdit_->setEnabled(true);
@@ -86,17 +97,24 @@ void Mese::ImpostaFinestra() {
         connect(p, &QPushButton::clicked, this, azione);
         return p;
     };
-    pulsante("cmdNew", "Inserisci nuovo orario", &Mese::cmdNew_Click);
-    cmdEdit_ = pulsante("cmdEdit", "Modifica orario selezionato", &Mese::cmdEdit_Click);
-    cmdDelete_ = pulsante("cmdDelete", "Elimina orario selezionato", &Mese::cmdDelete_Click);
-    const ComandiReport report = CreaComandiReport(this, gestione, QStringLiteral("Stampa mese visualizzato"),
+    auto* cmdNew = pulsante("cmdNew", "&Inserisci nuovo orario", &Mese::cmdNew_Click);
+    cmdEdit_ = pulsante("cmdEdit", "&Modifica orario selezionato", &Mese::cmdEdit_Click);
+    cmdDelete_ = pulsante("cmdDelete", "&Elimina orario selezionato", &Mese::cmdDelete_Click);
+    const ComandiReport report = CreaComandiReport(this, gestione, QStringLiteral("&Stampa mese visualizzato"),
                                                    {PeriodoVista::Tipo::Mese, anno_, mese_}, grid_);
     for (QPushButton* b : {report.stampa, report.pdf, report.csv})
         comandi->addWidget(b);
 
-    auto* cmdExit = new QPushButton(QStringLiteral("Chiudi finestra"), this);
+    auto* cmdExit = new QPushButton(QStringLiteral("Chiudi &finestra"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* tasti = new TastiFinestra(this);
+    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_N), cmdNew);
+    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_P), report.stampa);
+    tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    cmdNew->setToolTip(QStringLiteral("Ctrl+N"));
+    report.stampa->setToolTip(QStringLiteral("Ctrl+P"));
 
     // The statistics and the commands scroll in their own panel when the
     // window is too small for them (a small screen, a large scale).
@@ -122,6 +140,27 @@ void Mese::ImpostaFinestra() {
     const QSize desiderata = sizeHint();
     grid_->setMinimumSize(griglia::LarghezzaMinima(*grid_), griglia::AltezzaPerRighe(*grid_, 4));
     DimensionaNelloSchermo(this, desiderata);
+    // The keyboard starts on the rows: Down picks the first, Enter edits it.
+    grid_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Mese::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == grid_ && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        const bool senzaModificatori = (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (senzaModificatori && (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)) {
+            cmdEdit_Click();
+            return true;
+        }
+        if (senzaModificatori && tasto->key() == Qt::Key_Delete) {
+            cmdDelete_Click();
+            return true;
+        }
+    }
+    // A double click on the header (a quick second sort) or below the rows edits nothing.
+    if (oggetto == grid_->viewport() && evento->type() == QEvent::MouseButtonDblClick)
+        doppioClicSuRiga_ = griglia::SuUnaRiga(*grid_, static_cast<QMouseEvent*>(evento)->position().toPoint());
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void Mese::Carica() {
@@ -176,11 +215,14 @@ void Mese::cmdEdit_Click() {
 }
 
 void Mese::cmdDelete_Click() {
-    if (Messaggio(this, QStringLiteral("Vuoi eliminare l'orario selezionato?"), TitoloMessaggi, QMessageBox::Question,
-                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-        return;
     const std::optional<RigaMostrata> riga = RigaCorrente();
     if (!riga)
+        return;
+    // The question names the day, and "No" is what Enter answers.
+    if (Messaggio(this,
+                  QStringLiteral("Vuoi eliminare l'orario selezionato?\r\n\r\n") + Testo(DescriviGiorno(riga->testo)),
+                  TitoloMessaggi, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                  QMessageBox::No) != QMessageBox::Yes)
         return;
     // The archive looks the line up by what this row showed; every open view
     // is then shown afresh, this one included.

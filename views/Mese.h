@@ -29,6 +29,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void ImpostaFinestra();
@@ -49,6 +50,7 @@ private:
     QHash<QString, QLabel*> valori_;
     bool apriInserimento_ = false;
     bool chiusa_ = false;
+    bool doppioClicSuRiga_ = true;
 };
 
 } // namespace tempix

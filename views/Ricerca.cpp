@@ -5,8 +5,10 @@
 #include "core/StatoArchivio.h"
 #include "finestre/Adattamento.h"
 #include "finestre/AvvisoArchivio.h"
+#include "finestre/CompletaCombo.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
+#include "finestre/Tasti.h"
 #include "grid/ListGrid.h"
 #include "views/GrigliaViste.h"
 #include "views/PannelloStatistiche.h"
@@ -61,15 +63,19 @@ void Ricerca::ImpostaFinestra() {
     cboAnno_->setObjectName(QStringLiteral("cboAnno"));
     cboMese_ = new QComboBox(criteri);
     cboMese_->setObjectName(QStringLiteral("cboMese"));
-    lc->addWidget(new QLabel(QStringLiteral("Inserisci anno in cui effettuare la ricerca:"), criteri));
+    auto* etichettaAnno = new QLabel(QStringLiteral("Inserisci &anno in cui effettuare la ricerca:"), criteri);
+    etichettaAnno->setBuddy(cboAnno_);
+    auto* etichettaMese = new QLabel(QStringLiteral("Seleziona &mese di ricerca (facoltativo):"), criteri);
+    etichettaMese->setBuddy(cboMese_);
+    lc->addWidget(etichettaAnno);
     lc->addWidget(cboAnno_);
-    lc->addWidget(new QLabel(QStringLiteral("Seleziona mese di ricerca (facoltativo):"), criteri));
+    lc->addWidget(etichettaMese);
     lc->addWidget(cboMese_);
     connect(cboAnno_, &QComboBox::activated, this, [this] { CaricaMesiRicerca(cboAnno_->currentText().toInt()); });
 
     auto* servizi = new QGroupBox(QStringLiteral("Ricerca servizi:"), this);
     auto* ls = new QVBoxLayout(servizi);
-    const char* didascalie[] = {"Servizio da ricercare:", "Salti di riposo", "Festività infrasettimanali"};
+    const char* didascalie[] = {"&Servizio da ricercare:", "Salti di &riposo", "Festività &infrasettimanali"};
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromUtf8(didascalie[i]), servizi);
         o->setObjectName(QStringLiteral("Option1_%1").arg(i));
@@ -81,14 +87,17 @@ void Ricerca::ImpostaFinestra() {
     cboServizi_ = new QComboBox(servizi);
     cboServizi_->setObjectName(QStringLiteral("cboServizi"));
     cboServizi_->setEditable(true);
-    // The search compares letter case exactly: no completion may change what the user typed.
-    cboServizi_->setCompleter(nullptr);
     cboServizi_->setInsertPolicy(QComboBox::NoInsert);
+    // Typing completes from the services used, in their stored letter case,
+    // which is the case the search compares.
+    new CompletaCombo(cboServizi_);
+    // Alt+S chooses the service search and goes on to its box.
+    option1_[0]->installEventFilter(this);
     ls->addWidget(option1_[0]);
     ls->addWidget(cboServizi_);
     ls->addWidget(option1_[1]);
     ls->addWidget(option1_[2]);
-    auto* cmdCerca = new QPushButton(QStringLiteral("Avvia ricerca"), servizi);
+    auto* cmdCerca = new QPushButton(QStringLiteral("A&vvia ricerca"), servizi);
     cmdCerca->setObjectName(QStringLiteral("cmdCerca"));
     cmdCerca->setDefault(true);
     connect(cmdCerca, &QPushButton::clicked, this, &Ricerca::cmdCerca_Click);
@@ -105,10 +114,27 @@ void Ricerca::ImpostaFinestra() {
                                             valori_);
     for (const char* nome : {"lblOre", "lblFisso", "lblDiff"})
         valori_.value(QString::fromUtf8(nome))->setText(QStringLiteral("0.00"));
+    // A search that finds nothing says so here, under its zeros.
+    lblNessuno_ = new QLabel(QStringLiteral("Nessun giorno trovato."), statistiche);
+    lblNessuno_->setObjectName(QStringLiteral("lblNessuno"));
+    QFont grassetto = lblNessuno_->font();
+    grassetto.setBold(true);
+    lblNessuno_->setFont(grassetto);
+    lblNessuno_->hide();
+    if (auto* l = qobject_cast<QGridLayout*>(statistiche->layout()))
+        l->addWidget(lblNessuno_, l->rowCount(), 0, 1, 2);
 
-    auto* cmdExit = new QPushButton(QStringLiteral("Chiudi finestra"), this);
+    auto* cmdExit = new QPushButton(QStringLiteral("Chiudi &finestra"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* tasti = new TastiFinestra(this);
+    tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    // Ctrl+F, which opened this window, goes back to the service to look for.
+    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        option1_[0]->click();
+        VaiAlServizio();
+    });
 
     // The criteria and the statistics scroll in their own panel when the window is too small for them.
     auto* pannello = new QWidget(this);
@@ -172,6 +198,20 @@ void Ricerca::Ricarica() {
 void Ricerca::Option1_Click(int index) {
     cboServizi_->setEnabled(index == 0);
     modo_ = index;
+    if (index == 0 && daTastiera_)
+        VaiAlServizio();
+    daTastiera_ = false;
+}
+
+void Ricerca::VaiAlServizio() {
+    cboServizi_->setFocus(Qt::ShortcutFocusReason);
+    cboServizi_->lineEdit()->selectAll();
+}
+
+bool Ricerca::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == option1_.value(0) && evento->type() == QEvent::Shortcut)
+        daTastiera_ = true;
+    return QWidget::eventFilter(oggetto, evento);
 }
 
 void Ricerca::cmdCerca_Click() {
@@ -199,6 +239,7 @@ void Ricerca::Cerca() {
     for (const auto& [nome, testo] : trovati.etichette)
         if (QLabel* l = valori_.value(Testo(nome)))
             l->setText(Testo(testo));
+    lblNessuno_->setVisible(trovati.righe.empty());
 }
 
 void Ricerca::closeEvent(QCloseEvent* event) {

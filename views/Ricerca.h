@@ -23,6 +23,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
     void ImpostaFinestra();
@@ -33,6 +34,8 @@ private:
     void Cerca();
     // The archive changed: the lists and a search on screen are made again.
     void Ricarica();
+    // The focus to the service box, its text selected.
+    void VaiAlServizio();
 
     ListGrid* grid_ = nullptr;
     QComboBox* cboAnno_ = nullptr;
@@ -40,9 +43,11 @@ private:
     QComboBox* cboServizi_ = nullptr;
     QList<QRadioButton*> option1_;
     QHash<QString, QLabel*> valori_;
+    QLabel* lblNessuno_ = nullptr;
     int modo_ = 0;
     bool cercato_ = false;
     bool chiusa_ = false;
+    bool daTastiera_ = false; // the service option was chosen by its underlined letter
 };
 
 } // namespace tempix

@@ -401,6 +401,21 @@ TEST_F(Archivio, OrePreviste) {
     }
 }
 
+TEST_F(Archivio, OrePrevistePerGiornoDellaSettimana) {
+    const Data venerdi{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{7}};
+    const Data sabato{std::chrono::year{2008}, std::chrono::month{3}, std::chrono::day{8}};
+    EXPECT_EQ(stato.OrePrevistePer(venerdi), "07.12.00");
+    Predefiniti p;
+    p.ore[4] = "06.00.00";
+    ASSERT_TRUE(stato.ImpostaPredefiniti(p));
+    EXPECT_EQ(stato.OrePrevistePer(venerdi), "06.00.00");
+    // A weekday without a value of its own takes the single default, whatever it is.
+    EXPECT_EQ(stato.OrePrevistePer(sabato), "07.12.00");
+    ASSERT_TRUE(stato.ImpostaOrePreviste("05.00.00"));
+    EXPECT_EQ(stato.OrePrevistePer(sabato), "05.00.00");
+    EXPECT_EQ(stato.OrePrevistePer(venerdi), "06.00.00");
+}
+
 TEST_F(Archivio, PresenzaDellArchivioAllAvvio) {
     EXPECT_FALSE(stato.EsisteArchivio());
     EXPECT_FALSE(stato.ArchivioPresente());

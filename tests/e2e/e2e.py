@@ -140,9 +140,8 @@ def prova(tempix, lavoro):
         scrivi(USCITA)
         tasti("Return", "Return")  # expected hours: the proposed default stays
         scrivi(SERVIZIO)
-        # Back over the fields to the date box, then Shift+Tab twice reaches
-        # "Salva orario" (the tab order wraps from the date to the buttons).
-        tasti(*["shift+Tab"] * 6, "Return")
+        # Enter after the service goes on to "Salva orario"; Enter presses it.
+        tasti("Return", "Return")
 
         passo("saved message")
         avviso = finestra("^Tempix timbratura$")

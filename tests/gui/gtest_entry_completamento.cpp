@@ -1,5 +1,5 @@
 // Completion of the service box from the services already used.
-#include "entry/Completamento.h"
+#include "finestre/Completamento.h"
 
 #include <gtest/gtest.h>
 

@@ -191,3 +191,146 @@ TEST(Maschera, ShortTextIsCompletedFromTheMask) {
     // The caret stays inside the box whatever the widget reported.
     EXPECT_EQ(PremiTasto({"07.12.00", 50, 0}, Tasto::Cifra, MascheraOra, '1').casella.testo, "07.12.01");
 }
+
+namespace {
+
+// A key sequence typed into a box as a string: digits, separators, and "<"
+// for Backspace; other characters as Tasto::Altro.
+Casella Scrivi(Casella c, std::string_view maschera, std::string_view tasti) {
+    for (const char ch : tasti) {
+        Tasto t = Tasto::Altro;
+        if (ch >= '0' && ch <= '9')
+            t = Tasto::Cifra;
+        else if (SeparatoreDigitabile(ch))
+            t = Tasto::Separatore;
+        else if (ch == '<')
+            t = Tasto::Backspace;
+        c = PremiTasto(c, t, maschera, ch).casella;
+    }
+    return c;
+}
+
+} // namespace
+
+// A separator closes the part typed so far with a leading zero and goes on
+// to the next one; right after a part filled by its own digits it does nothing.
+TEST(Maschera, SeparatorsCompleteThePartAndMoveOn) {
+    struct Caso {
+        Casella prima;
+        std::string_view maschera;
+        std::string_view tasti;
+        std::string testo;
+        int cursore;
+    };
+    const std::vector<Caso> casi = {
+        {{"07.12.00", 0, 8}, MascheraOra, "7.30", "07.30.00", 6},
+        {{"07.12.00", 0, 8}, MascheraOra, "7:30", "07.30.00", 6},
+        {{"07.12.00", 0, 8}, MascheraOra, "07.30", "07.30.00", 6}, // "." right after a full hour: nothing
+        {{"07.12.00", 0, 8}, MascheraOra, "7,5,9,", "07.05.09", 8},
+        {{"07.12.00", 0, 8}, MascheraOra, "13-4", "13.40.00", 4}, // the minutes' own zero stays
+        {{"07.12.00", 0, 8}, MascheraOra, "730", "73.00.00", 4},  // no separator: typed over as always
+        {{"07.12.00", 0, 8}, MascheraOra, ".", "07.12.00", 0},    // over the selection: nothing yet
+        {{"07.12.00", 3, 0}, MascheraOra, "5.", "07.05.00", 6},   // into the minutes, then closed
+        {{"07.12.00", 4, 0}, MascheraOra, ".", "07.12.00", 6},    // nothing typed: only moves on
+        {{"07.12.00", 0, 8}, MascheraOra, "7..", "07.00.00", 3},  // a second "." stays in the minutes
+        {{"07.12.00", 0, 8}, MascheraOra, "1.2.3.", "01.02.03", 8},
+        {{"07.12.00", 0, 8}, MascheraOra, "7<.", "00.00.00", 0}, // Backspace forgets what was typed
+        {{"06/03/2008", 0, 10}, MascheraData, "5/3", "05/3 /    ", 4},
+        {{"06/03/2008", 0, 10}, MascheraData, "5/3/", "05/03/    ", 6},
+        {{"06/03/2008", 0, 10}, MascheraData, "5-3-2009", "05/03/2009", 10},
+        {{"06/03/2008", 0, 10}, MascheraData, "5.3.", "05/03/    ", 6},
+        {{"06/03/2008", 0, 10}, MascheraData, "05/03/2009/", "05/03/2009", 10},
+        {{"06/03/2008", 0, 10}, MascheraData, "5/3/8/", "05/03/8   ", 10}, // a year is never guessed
+    };
+    for (const Caso& k : casi) {
+        const Casella c = Scrivi(k.prima, k.maschera, k.tasti);
+        EXPECT_EQ(c.testo, k.testo) << k.prima.testo << " + " << k.tasti;
+        EXPECT_EQ(c.cursore, k.cursore) << k.prima.testo << " + " << k.tasti;
+    }
+    // A separator is a key of the box, never a beep.
+    const EsitoTasto e = PremiTasto({"07.12.00", 1, 0, 1}, Tasto::Separatore, MascheraOra);
+    EXPECT_TRUE(e.consumato);
+    EXPECT_FALSE(e.beep);
+    for (const char c : std::string_view(".:,/-"))
+        EXPECT_TRUE(SeparatoreDigitabile(c));
+    for (const char c : std::string_view(" ;+a0"))
+        EXPECT_FALSE(SeparatoreDigitabile(c));
+}
+
+// Enter and leaving the box close the part being typed, as a separator does.
+TEST(Maschera, EnterClosesThePartBeingTyped) {
+    const auto chiusa = [](Casella c, std::string_view m, std::string_view tasti) {
+        return CompletaParte(Scrivi(c, m, tasti), m).testo;
+    };
+    EXPECT_EQ(chiusa({"07.12.00", 0, 8}, MascheraOra, "7"), "07.00.00");
+    EXPECT_EQ(chiusa({"07.12.00", 0, 8}, MascheraOra, "7.3"), "07.03.00");
+    EXPECT_EQ(chiusa({"07.12.00", 0, 8}, MascheraOra, "14"), "14.00.00");
+    EXPECT_EQ(chiusa({"06/03/2008", 0, 10}, MascheraData, "5/3"), "05/03/    ");
+    // A caret merely put inside a value changes nothing: only typed digits count.
+    EXPECT_EQ(CompletaParte({"07.12.00", 4, 0, 0}, MascheraOra).testo, "07.12.00");
+    EXPECT_EQ(CompletaParte({"07.12.00", 0, 8, 0}, MascheraOra).testo, "07.12.00");
+}
+
+TEST(Maschera, ShortDateTakesTheProposedMonthAndYear) {
+    const std::pair<std::string_view, std::string_view> casi[] = {
+        {"05/03/    ", "05/03/2008"}, {"5 /3 /    ", "05/03/2008"}, {"05/  /    ", "05/11/2008"},
+        {"5 /  /    ", "05/11/2008"}, {"05/03/2010", "05/03/2010"}, {"  /  /    ", "  /  /    "},
+        {"  /03/    ", "  /03/    "}, // no day: nothing is guessed
+        {"05/03/20  ", "05/03/20  "}, // a year begun is the user's
+        {"5/3/2008", "5/3/2008"},     // not the box's form
+    };
+    for (const auto& [testo, atteso] : casi)
+        EXPECT_EQ(CompletaData(testo, "27/11/2008"), atteso) << testo;
+}
+
+TEST(Maschera, WrongPartOfARefusedValue) {
+    struct Caso {
+        std::string_view testo;
+        std::string_view maschera;
+        std::optional<Parte> parte;
+    };
+    const std::vector<Caso> casi = {
+        {"07.30.00", MascheraOra, std::nullopt},
+        {"23.59.59", MascheraOra, std::nullopt},
+        {"73.00.00", MascheraOra, Parte{0, 2}},
+        {"25.00.00", MascheraOra, Parte{0, 2}},
+        {"08.60.00", MascheraOra, Parte{3, 2}},
+        {"08.00.61", MascheraOra, Parte{6, 2}},
+        {"0x.00.00", MascheraOra, Parte{0, 2}},
+        {"7.30.00", MascheraOra, Parte{0, 7}}, // not the box's form: all of it
+        {"05/03/2008", MascheraData, std::nullopt},
+        {"29/02/2008", MascheraData, std::nullopt},
+        {"29/02/2009", MascheraData, Parte{0, 2}},
+        {"31/04/2008", MascheraData, Parte{0, 2}},
+        {"00/04/2008", MascheraData, Parte{0, 2}},
+        {"31/13/2008", MascheraData, Parte{3, 2}}, // the month first: the day depends on it
+        {"05/00/2008", MascheraData, Parte{3, 2}},
+        {"05/03/0000", MascheraData, Parte{6, 4}},
+        {"05/03/20  ", MascheraData, Parte{6, 4}},
+        {"  /03/2008", MascheraData, Parte{0, 2}},
+        {"05/  /    ", MascheraData, Parte{3, 2}},
+    };
+    for (const Caso& k : casi)
+        EXPECT_EQ(ParteErrata(k.testo, k.maschera), k.parte) << k.testo;
+}
+
+// The part of a refused value the form selects is replaced alone; any other
+// selection is typed over from the caret to the end.
+TEST(Maschera, TypingOverTheMarkedPartReplacesOnlyIt) {
+    Casella c{"25.30.00", 0, 2};
+    c.parte = true;
+    c = Scrivi(c, MascheraOra, "15");
+    EXPECT_EQ(c.testo, "15.30.00");
+    EXPECT_EQ(c.cursore, 3);
+    Casella d{"31/02/2008", 0, 2};
+    d.parte = true;
+    d = Scrivi(d, MascheraData, "5/");
+    EXPECT_EQ(d.testo, "05/02/2008");
+    EXPECT_EQ(d.cursore, 3);
+    Casella e{"08.60.00", 3, 2};
+    e.parte = true;
+    e = Scrivi(e, MascheraOra, "4");
+    EXPECT_EQ(e.testo, "08.40.00");
+    EXPECT_FALSE(e.parte) << "only the first digit replaces the part";
+    EXPECT_EQ(Scrivi({"08.60.15", 3, 2}, MascheraOra, "4").testo, "08.40.00");
+}

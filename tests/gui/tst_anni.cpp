@@ -1,6 +1,7 @@
 // The multi-year summary: one row per year, newest first, the caption with
 // the first and last year, and the drill-down to a year, also after a sort.
 #include "GuiFixture.h"
+#include "Mnemonici.h"
 
 #include "grid/ListGrid.h"
 #include "views/Anni.h"
@@ -65,8 +66,9 @@ private slots:
         QVERIFY(g->AllowColumnResizing());
         QCOMPARE(g->BackColorSel(), 0x8000000Du); // the palette's highlight
         QCOMPARE(g->FocusRectColor(), 0x96FFFEu);
-        QCOMPARE(Controllo<QPushButton>(w, "cmdStampa")->text(), QStringLiteral("Stampa riepilogo anni"));
-        QCOMPARE(Controllo<QPushButton>(w, "Command1")->text(), QStringLiteral("Chiudi finestra"));
+        QCOMPARE(SenzaLettera(Controllo<QPushButton>(w, "cmdStampa")->text()), QStringLiteral("Stampa riepilogo anni"));
+        QCOMPARE(SenzaLettera(Controllo<QPushButton>(w, "Command1")->text()), QStringLiteral("Chiudi finestra"));
+        VerificaMnemonici(w);
     }
 
     void anni_dal_piu_recente() {
@@ -129,6 +131,27 @@ private slots:
         QCOMPARE(anno->AnnoVista(), 2006);
         QCOMPARE(anno->windowTitle(), QStringLiteral("Riepilogo orari di servizio ANNO 2006"));
         QVERIFY(Finestra("Menu"));
+    }
+
+    // Enter on a row opens that year, as a double click does, after a sort too.
+    void invio_su_una_riga_apre_l_anno() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        QPointer<Anni> w = Apri();
+        QVERIFY(Attiva(w));
+        auto* g = w->Griglia();
+        g->Sort(0, 1);
+        QVERIFY(g->hasFocus());
+        QTest::keyClick(g, Qt::Key_Down);
+        QTest::keyClick(g, Qt::Key_Down); // 2007
+        Rispondi(QMessageBox::Yes);
+        QTest::keyClick(g, Qt::Key_Return);
+        QCOMPARE(TestiMostrati(), QStringList{"Vuoi visualizzare i dettagli mensili\r\n\r\nANNO 2007 ?"});
+        EliminaChiuse();
+        QVERIFY(w.isNull());
+        auto* anno = qobject_cast<Anno*>(Finestra("anno"));
+        QVERIFY(anno);
+        QCOMPARE(anno->AnnoVista(), 2007);
     }
 
     void ordinamento_da_intestazione() {

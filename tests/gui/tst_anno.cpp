@@ -1,6 +1,7 @@
 // The year view: one row per month up to the last month with lines, the
 // year totals, and the drill-down to a month.
 #include "GuiFixture.h"
+#include "Mnemonici.h"
 
 #include "core/Riepiloghi.h"
 #include "grid/ListGrid.h"
@@ -64,8 +65,10 @@ private slots:
         QCOMPARE(g->FocusRectMode(), 1);
         QCOMPARE(g->BackColorSel(), 0x8000000Du); // the palette's highlight
         QCOMPARE(g->GridColor(), 0xF9BE96u);
-        QCOMPARE(Controllo<QPushButton>(w, "cmdStampa")->text(), QStringLiteral("Stampa anno visualizzato"));
-        QCOMPARE(Controllo<QPushButton>(w, "cmdClose")->text(), QStringLiteral("Chiudi finestra"));
+        QCOMPARE(SenzaLettera(Controllo<QPushButton>(w, "cmdStampa")->text()),
+                 QStringLiteral("Stampa anno visualizzato"));
+        QCOMPARE(SenzaLettera(Controllo<QPushButton>(w, "cmdClose")->text()), QStringLiteral("Chiudi finestra"));
+        VerificaMnemonici(w);
     }
 
     void righe_fino_a_maggio_con_febbraio_vuoto() {
@@ -164,6 +167,32 @@ private slots:
         QCOMPARE(mese->Griglia()->Rows(), 2);
         // The year view's closing brought the main window back beside the month view.
         QVERIFY(Finestra("Menu"));
+    }
+
+    // Enter on a row asks and opens it, as a double click does; with no row
+    // chosen it does nothing.
+    void invio_su_una_riga_apre_il_mese() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        QPointer<Anno> w = Apri(2009);
+        QVERIFY(Attiva(w));
+        QVERIFY(w->Griglia()->hasFocus());
+        QTest::keyClick(w->Griglia(), Qt::Key_Return);
+        QVERIFY(Mostrati().isEmpty());
+        QTest::keyClick(w->Griglia(), Qt::Key_Down);
+        QTest::keyClick(w->Griglia(), Qt::Key_Down);
+        QTest::keyClick(w->Griglia(), Qt::Key_Down);
+        Rispondi(QMessageBox::No);
+        QTest::keyClick(w->Griglia(), Qt::Key_Return);
+        QCOMPARE(TestiMostrati(), QStringList{"Vuoi visualizzare i dettagli del mese\r\n\r\nMarzo 2009 ?"});
+        QCOMPARE(Finestra("anno"), static_cast<QWidget*>(w));
+        Rispondi(QMessageBox::Yes);
+        QTest::keyClick(w->Griglia(), Qt::Key_Enter, Qt::KeypadModifier);
+        EliminaChiuse();
+        QVERIFY(w.isNull());
+        auto* mese = qobject_cast<Mese*>(Finestra("mese"));
+        QVERIFY(mese);
+        QCOMPARE(mese->MeseVista(), 3);
     }
 
     void stampa() {

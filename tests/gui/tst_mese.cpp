@@ -1,6 +1,7 @@
 // The month view: the rows and statistics of a month, the delete, edit and
 // insert commands, and the way back to the main window.
 #include "GuiFixture.h"
+#include "Mnemonici.h"
 
 #include "grid/ListGrid.h"
 #include "views/Mese.h"
@@ -93,11 +94,12 @@ private slots:
         QVERIFY(g->Redraw());
         QVERIFY(!Pulsante(m, "cmdEdit")->isEnabled());
         QVERIFY(!Pulsante(m, "cmdDelete")->isEnabled());
-        QCOMPARE(Pulsante(m, "cmdNew")->text(), QStringLiteral("Inserisci nuovo orario"));
-        QCOMPARE(Pulsante(m, "cmdEdit")->text(), QStringLiteral("Modifica orario selezionato"));
-        QCOMPARE(Pulsante(m, "cmdDelete")->text(), QStringLiteral("Elimina orario selezionato"));
-        QCOMPARE(Pulsante(m, "cmdStampa")->text(), QStringLiteral("Stampa mese visualizzato"));
-        QCOMPARE(Pulsante(m, "cmdExit")->text(), QStringLiteral("Chiudi finestra"));
+        QCOMPARE(SenzaLettera(Pulsante(m, "cmdNew")->text()), QStringLiteral("Inserisci nuovo orario"));
+        QCOMPARE(SenzaLettera(Pulsante(m, "cmdEdit")->text()), QStringLiteral("Modifica orario selezionato"));
+        QCOMPARE(SenzaLettera(Pulsante(m, "cmdDelete")->text()), QStringLiteral("Elimina orario selezionato"));
+        QCOMPARE(SenzaLettera(Pulsante(m, "cmdStampa")->text()), QStringLiteral("Stampa mese visualizzato"));
+        QCOMPARE(SenzaLettera(Pulsante(m, "cmdExit")->text()), QStringLiteral("Chiudi finestra"));
+        VerificaMnemonici(m);
     }
 
     void righe_del_mese() {
@@ -195,10 +197,14 @@ private slots:
         Rispondi(QMessageBox::No);
         QTest::mouseClick(Pulsante(m, "cmdDelete"), Qt::LeftButton);
         QCOMPARE(Mostrati().size(), 1);
-        QCOMPARE(Mostrati()[0].testo, QStringLiteral("Vuoi eliminare l'orario selezionato?"));
+        // The question names the day, and "No" is the default answer.
+        QCOMPARE(
+            Mostrati()[0].testo,
+            QStringLiteral("Vuoi eliminare l'orario selezionato?\r\n\r\nmartedì 4/3/2008, Notte 22.00.00-6.00.00"));
         QCOMPARE(Mostrati()[0].titolo, QStringLiteral("Tempix timbratura"));
         QCOMPARE(Mostrati()[0].icona, QMessageBox::Question);
         QCOMPARE(Mostrati()[0].pulsanti, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(Mostrati()[0].predefinito, QMessageBox::No);
         QCOMPARE(a.LeggiArchivio(), Righe);
         QCOMPARE(Stato().Archivio.size(), std::size_t(16));
         QCOMPARE(m->Griglia()->Rows(), 13);
@@ -212,7 +218,9 @@ private slots:
         m->Griglia()->SetRow(1); // the night shift of 4/3
         Rispondi(QMessageBox::Yes);
         QTest::mouseClick(Pulsante(m, "cmdDelete"), Qt::LeftButton);
-        QCOMPARE(TestiMostrati(), (QStringList{"Vuoi eliminare l'orario selezionato?", "Orario eliminato"}));
+        QCOMPARE(TestiMostrati(), (QStringList{"Vuoi eliminare l'orario selezionato?\r\n\r\nmartedì 4/3/2008, Notte "
+                                               "22.00.00-6.00.00",
+                                               "Orario eliminato"}));
         QCOMPARE(Mostrati()[1].icona, QMessageBox::Information);
         QStringList attese = Righe;
         attese.removeAt(3);
@@ -345,6 +353,86 @@ private slots:
         QVERIFY(QFile::exists(a.Aperti()[0]));
         QCOMPARE(Finestra("mese"), static_cast<QWidget*>(m));
         QCOMPARE(m->Griglia()->Rows(), 13);
+    }
+
+    // Enter or a double click on a row opens it for editing, as
+    // "Modifica orario selezionato" does; a double click elsewhere does not.
+    void invio_e_doppio_clic_modificano_la_riga() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Mese* m = Apri(3);
+        QVERIFY(Attiva(m));
+        QVERIFY(m->Griglia()->hasFocus());
+        QStringList aperte;
+        auto chiudiModifica = [&aperte] {
+            QTimer::singleShot(0, [&aperte] {
+                QWidget* modifica = QApplication::activeModalWidget();
+                QVERIFY(modifica);
+                aperte << Controllo<QLineEdit>(modifica, "txtData")->text();
+                Controllo<QPushButton>(modifica, "Command2")->click();
+            });
+        };
+        // No row chosen yet: Enter does nothing.
+        QTest::keyClick(m->Griglia(), Qt::Key_Return);
+        QVERIFY(aperte.isEmpty());
+        QTest::keyClick(m->Griglia(), Qt::Key_Down);
+        QTest::keyClick(m->Griglia(), Qt::Key_Down); // 4/3/2008
+        chiudiModifica();
+        QTest::keyClick(m->Griglia(), Qt::Key_Return);
+        QCOMPARE(aperte, QStringList{"04/03/2008"});
+        chiudiModifica();
+        DoppioClic(m->Griglia(), 12);
+        QCOMPARE(aperte, (QStringList{"04/03/2008", "25/03/2008"}));
+        // A double click on the header sorts nothing here and edits nothing.
+        QTest::mouseDClick(m->Griglia()->viewport(), Qt::LeftButton, {}, QPoint(10, m->Griglia()->HeaderHeight() / 2));
+        Elabora();
+        QCOMPARE(aperte.size(), 2);
+        QCOMPARE(a.LeggiArchivio(), Righe);
+        QCOMPARE(Finestra("mese"), static_cast<QWidget*>(m));
+    }
+
+    // Delete on a row asks, naming the day, with "No" as the default.
+    void canc_chiede_di_eliminare_la_riga() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Mese* m = Apri(3);
+        QVERIFY(Attiva(m));
+        QTest::keyClick(m->Griglia(), Qt::Key_Delete); // no row yet
+        QVERIFY(Mostrati().isEmpty());
+        m->Griglia()->SetRow(4);
+        Rispondi(QMessageBox::No);
+        QTest::keyClick(m->Griglia(), Qt::Key_Delete);
+        QCOMPARE(TestiMostrati(), QStringList{"Vuoi eliminare l'orario selezionato?\r\n\r\ngiovedì 6/3/2008, Riposo"});
+        QCOMPARE(Mostrati()[0].predefinito, QMessageBox::No);
+        QCOMPARE(a.LeggiArchivio(), Righe);
+        Rispondi(QMessageBox::Yes);
+        QTest::keyClick(m->Griglia(), Qt::Key_Delete);
+        QVERIFY(!a.LeggiArchivio().contains("6/3/2008;0;0;0;Riposo;0"));
+        QCOMPARE(a.LeggiArchivio().size(), 15);
+        QCOMPARE(m->Griglia()->Rows(), 12);
+    }
+
+    // Ctrl+N inserts a day, Ctrl+P prints, Esc closes the view.
+    void scorciatoie() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        QPointer<Mese> m = Apri(3);
+        QVERIFY(Attiva(m));
+        QTest::keyClick(m->Griglia(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(a.Aperti().size(), 1);
+        QVERIFY(a.Aperti()[0].endsWith("Marzo 2008.pdf"));
+        QTest::keyClick(m->Griglia(), Qt::Key_Escape);
+        EliminaChiuse();
+        QVERIFY(m.isNull());
+        QVERIFY(Finestra("Menu"));
+        delete Finestra("Menu");
+        m = Apri(3);
+        QVERIFY(Attiva(m));
+        QTest::keyClick(m->Griglia(), Qt::Key_N, Qt::ControlModifier);
+        EliminaChiuse();
+        QVERIFY(m.isNull());
+        QVERIFY(Finestra("Orario"));
+        QVERIFY(!Finestra("Menu"));
     }
 
     void casella_di_chiusura_torna_al_menu() {

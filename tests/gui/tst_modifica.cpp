@@ -1,6 +1,7 @@
 // The edit form: loading a line into the fields, the resets to the record,
 // and saving the changed line.
 #include "GuiFixture.h"
+#include "Mnemonici.h"
 
 #include "entry/Modifica.h"
 
@@ -73,8 +74,10 @@ private slots:
         QCOMPARE(m.w->objectName(), QStringLiteral("Modifica"));
         QCOMPARE(m.w->windowTitle(), QStringLiteral("Modifica orario di servizio"));
         QVERIFY(m.w->isModal());
-        QCOMPARE(m.salva->text(), QStringLiteral("Salva modifiche"));
+        QCOMPARE(SenzaLettera(m.salva->text()), QStringLiteral("Salva modifiche"));
         QVERIFY(!m.w->findChild<QToolButton*>("Image1"));
+        QVERIFY(!m.w->findChild<QPushButton*>("cmdContinua"));
+        VerificaMnemonici(m.w);
         QCOMPARE(m.data->text(), QStringLiteral("05/03/2008"));
         QCOMPARE(m.entrata->text(), QStringLiteral("07.12.00"));
         QCOMPARE(m.uscita->text(), QStringLiteral("14.24.00"));
@@ -112,21 +115,26 @@ private slots:
         QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
     }
 
-    void ripristino_ai_valori_del_record() {
+    // A refused value stays as typed, its wrong part selected, as in the insert form.
+    void valore_rifiutato_resta_da_correggere() {
         Ambiente a;
         a.CaricaArchivio(Righe);
         Modulo m = Apri(2);
+        const QString ora = QStringLiteral("\r\nForma attesa: hh.mm, per esempio 07.30.");
         struct Caso {
             QLineEdit* campo;
             QString digitato;
             QString messaggio;
-            QString ripristino;
+            QString rimasto;
+            QString selezionato;
         };
         const Caso casi[] = {
-            {m.entrata, "99", "Il valore inserito non è un orario valido.", "08.00.00"},
-            {m.uscita, "2500", "Il valore inserito non è un orario valido.", "14.00.00"},
-            {m.fisso, "3", "Il valore inserito non è accettato.", "06.00.00"},
-            {m.data, "32", "Il valore inserito non è una data valida", "06/03/2008"},
+            {m.entrata, "99", "Il valore inserito non è un orario valido." + ora, "99.00.00", "99"},
+            {m.uscita, "2500", "Il valore inserito non è un orario valido." + ora, "25.00.00", "25"},
+            {m.fisso, "3.75", "Il valore inserito non è accettato." + ora, "03.75.00", "75"},
+            {m.data, "32",
+             "Il valore inserito non è una data valida\r\nForma attesa: gg/mm/aaaa, per esempio 05/03/2008.",
+             "32/03/2008", "32"}, // the record's month and year complete it
         };
         for (const Caso& c : casi) {
             Mostrati().clear();
@@ -136,9 +144,72 @@ private slots:
             QTest::keyClick(c.campo, Qt::Key_Return);
             Elabora();
             QCOMPARE(TestiMostrati(), QStringList{c.messaggio});
-            QCOMPARE(c.campo->text(), c.ripristino);
+            QCOMPARE(c.campo->text(), c.rimasto);
+            QCOMPARE(c.campo->selectedText(), c.selezionato);
             QVERIFY(c.campo->hasFocus());
+            c.campo->setText(c.campo == m.data ? QStringLiteral("06/03/2008") : QStringLiteral("08.00.00"));
         }
+    }
+
+    // Enter goes from the service to "Salva modifiche", which the next Enter presses.
+    void invio_fino_al_salvataggio() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(1);
+        QPointer<Modifica> guardia(m.w);
+        m.uscita->setFocus(Qt::TabFocusReason);
+        Elabora();
+        QTest::keyClicks(m.uscita, "15.3");
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            Elabora();
+        }
+        QVERIFY(m.salva->hasFocus());
+        QTest::keyClick(m.salva, Qt::Key_Return);
+        QCOMPARE(TestiMostrati(), QStringList{"Le modifiche dell'orario sono stae salvate nel database."});
+        QCOMPARE(a.LeggiArchivio()[1], QStringLiteral("5/3/2008;7.12.00;15.03.00;0;Mattina;7.12.00"));
+        QCOMPARE(guardia ? guardia->result() : int(QDialog::Accepted), int(QDialog::Accepted));
+    }
+
+    // Esc closes the form; it asks first only when the record was changed.
+    void esc_chiede_solo_dopo_una_modifica() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(1);
+        QPointer<Modifica> guardia(m.w);
+        QTest::keyClick(m.data, Qt::Key_Escape);
+        Elabora();
+        QVERIFY(Mostrati().isEmpty());
+        QVERIFY(!guardia || !guardia->isVisible());
+
+        m = Apri(1);
+        guardia = m.w;
+        m.servizio->setEditText("Sera");
+        Rispondi(QMessageBox::No);
+        QTest::keyClick(m.servizio, Qt::Key_Escape);
+        Elabora();
+        QCOMPARE(TestiMostrati(), QStringList{"Vuoi chiudere senza salvare i dati inseriti?"});
+        QCOMPARE(Mostrati().first().predefinito, QMessageBox::No);
+        QVERIFY(guardia && guardia->isVisible());
+        QTest::keyClick(m.servizio, Qt::Key_Escape); // answered Yes
+        Elabora();
+        QVERIFY(!guardia || !guardia->isVisible());
+        QCOMPARE(a.LeggiArchivio(), Righe);
+    }
+
+    // A rest day turned into a working day takes a shift's template.
+    void modello_di_turno_nella_modifica() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(0);
+        Clicca(m.Tipo(0));
+        m.servizio->setFocus(Qt::TabFocusReason);
+        Elabora();
+        QTest::keyClicks(m.servizio, "po");
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Pomeriggio"));
+        QCOMPARE(m.entrata->text(), QStringLiteral("08.00.00"));
+        QCOMPARE(m.uscita->text(), QStringLiteral("14.00.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("06.00.00"));
     }
 
     void scelte_del_tipo() {

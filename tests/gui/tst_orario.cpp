@@ -1,10 +1,13 @@
 // The insert form driven through its controls, as a user types and clicks.
 #include "GuiFixture.h"
+#include "Mnemonici.h"
 
+#include "core/Predefiniti.h"
 #include "entry/Orario.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,7 +35,9 @@ struct Modulo {
     QCheckBox* salto = nullptr;
     QPushButton* salva = nullptr;
     QPushButton* chiudi = nullptr;
+    QPushButton* continua = nullptr;
     QToolButton* immagine = nullptr;
+    QLabel* salvato = nullptr;
 
     QRadioButton* Tipo(int i) const { return Controllo<QRadioButton>(w, QStringLiteral("Option1_%1").arg(i)); }
 };
@@ -54,12 +59,34 @@ Modulo Apri() {
     m.salva = Controllo<QPushButton>(m.w, "Command1");
     m.chiudi = Controllo<QPushButton>(m.w, "Command2");
     m.immagine = Controllo<QToolButton>(m.w, "Image1");
+    m.continua = Controllo<QPushButton>(m.w, "cmdContinua");
+    m.salvato = Controllo<QLabel>(m.w, "lblSalvato");
     return m;
 }
 
 // Gives a field the focus with everything selected, as Tab does.
 void Entra(QWidget* campo) {
     campo->setFocus(Qt::TabFocusReason);
+    Elabora();
+}
+
+// The date the form proposes (the day after the last one of ArchivioBase).
+QString DataProposta(const Modulo&) {
+    return QStringLiteral("06/03/2008");
+}
+
+// Keys as the user presses them: each goes to whatever control has the focus.
+void Premi(const QString& tasti) {
+    for (const QChar c : tasti) {
+        QWidget* fuoco = QApplication::focusWidget();
+        QVERIFY(fuoco);
+        QTest::keyClick(fuoco, c.toLatin1());
+    }
+}
+void Premi(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
+    QWidget* fuoco = QApplication::focusWidget();
+    QVERIFY(fuoco);
+    QTest::keyClick(fuoco, tasto, modificatori);
     Elabora();
 }
 
@@ -91,7 +118,10 @@ private slots:
         QVERIFY(m.Tipo(0)->isChecked());
         QVERIFY(!m.salto->isChecked());
         QVERIFY(!m.immagine->isVisible());
-        QCOMPARE(m.salva->text(), QStringLiteral("Salva orario"));
+        QCOMPARE(SenzaLettera(m.salva->text()), QStringLiteral("Salva orario"));
+        QCOMPARE(SenzaLettera(m.continua->text()), QStringLiteral("Salva e continua"));
+        QCOMPARE(m.salvato->text(), QString());
+        VerificaMnemonici(m.w);
     }
 
     void tipi_di_campo_e_digitazione() {
@@ -125,7 +155,8 @@ private slots:
         QTest::keyClick(m.data, Qt::Key_Right);
         QCOMPARE(m.data->cursorPosition(), 6);
 
-        // Letters, blanks and separators only beep, in every masked box.
+        // Letters and blanks only beep, in every masked box; a separator typed
+        // before any digit changes nothing either.
         Beeps() = 0;
         for (QLineEdit* c : {m.data, m.entrata, m.uscita, m.fisso}) {
             const QString prima = c->text();
@@ -133,7 +164,7 @@ private slots:
             QTest::keyClicks(c, "a /.");
             QCOMPARE(c->text(), prima);
         }
-        QCOMPARE(Beeps(), 16);
+        QCOMPARE(Beeps(), 8);
         // Paste is refused as well.
         Entra(m.uscita);
         QTest::keyClick(m.uscita, Qt::Key_V, Qt::ControlModifier);
@@ -174,33 +205,42 @@ private slots:
             QCOMPARE(m.uscita->text(), c.atteso);
             QCOMPARE(m.uscita->cursorPosition(), c.cursoreAtteso);
         }
-        // Enter and Esc in the skipped-rest box move the focus too.
-        Entra(m.salto);
-        QTest::keyClick(m.salto, Qt::Key_Return);
-        Elabora();
-        QVERIFY(m.Tipo(0)->hasFocus());
-        Entra(m.salto);
-        QTest::keyClick(m.salto, Qt::Key_Escape);
-        Elabora();
-        QVERIFY(m.servizio->hasFocus());
+        // Enter in the skipped-rest box and on a kind of day goes on to the save button.
+        for (QWidget* campo : {static_cast<QWidget*>(m.salto), static_cast<QWidget*>(m.Tipo(0))}) {
+            Entra(campo);
+            QTest::keyClick(campo, Qt::Key_Return);
+            Elabora();
+            QVERIFY(m.salva->hasFocus());
+        }
+        QVERIFY(Mostrati().isEmpty());
     }
 
+    // A refused value stays as typed, the part to correct selected, and the
+    // message says what the field expects.
     void campo_lasciato_con_valore_errato() {
         Ambiente a;
         a.CaricaArchivio(ArchivioBase);
         Modulo m = Apri();
         QVERIFY(m.w);
+        const QString ora = QStringLiteral("\r\nForma attesa: hh.mm, per esempio 07.30.");
         struct Caso {
             QLineEdit* campo;
             QString digitato;
             QString messaggio;
-            QString ripristino;
+            QString rimasto;
+            QString selezionato;
         };
         const Caso casi[] = {
-            {m.uscita, "25", "Il valore inserito non è un orario valido.", "00.00.00"},
-            {m.entrata, "0860", "Il valore inserito non è un orario valido.", "00.00.00"},
-            {m.fisso, "99", "Il valore inserito non è accettato.", "07.12.00"},
-            {m.data, "31022008", "Il valore inserito non è una data valida", "06/03/2008"},
+            {m.uscita, "25", "Il valore inserito non è un orario valido." + ora, "25.00.00", "25"},
+            {m.entrata, "0860", "Il valore inserito non è un orario valido." + ora, "08.60.00", "60"},
+            {m.entrata, "730", "Il valore inserito non è un orario valido." + ora, "73.00.00", "73"},
+            {m.fisso, "99", "Il valore inserito non è accettato." + ora, "99.00.00", "99"},
+            {m.data, "31/2",
+             "Il valore inserito non è una data valida\r\nForma attesa: gg/mm/aaaa, per esempio 05/03/2008.",
+             "31/02/2008", "31"},
+            {m.data, "5/13",
+             "Il valore inserito non è una data valida\r\nForma attesa: gg/mm/aaaa, per esempio 05/03/2008.",
+             "05/13/2008", "13"},
         };
         for (const Caso& c : casi) {
             Mostrati().clear();
@@ -210,21 +250,34 @@ private slots:
             QCOMPARE(TestiMostrati(), QStringList{c.messaggio});
             QCOMPARE(Mostrati().first().titolo, QStringLiteral("Tempix timbratura"));
             QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
-            QCOMPARE(c.campo->text(), c.ripristino);
             QVERIFY2(c.campo->hasFocus(), qPrintable(c.campo->objectName()));
+            QCOMPARE(c.campo->text(), c.rimasto);
+            QCOMPARE(c.campo->selectedText(), c.selezionato);
+            c.campo->setText(c.campo == m.data ? DataProposta(m) : QStringLiteral("00.00.00"));
+            Entra(m.chiudi);
         }
         QVERIFY(!m.immagine->isVisible());
-        // A valid value passes silently and Enter moves on, Esc moves back.
+        // A valid value passes silently and Enter moves on.
         Mostrati().clear();
         Digita(m.uscita, "1424");
         QTest::keyClick(m.uscita, Qt::Key_Return);
         Elabora();
         QVERIFY(Mostrati().isEmpty());
         QVERIFY(m.fisso->hasFocus());
-        QTest::keyClick(m.fisso, Qt::Key_Escape);
+    }
+
+    // After a refused hour the user types only the hour again.
+    void correzione_della_sola_parte_errata() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        Digita(m.entrata, "25.30");
+        QTest::keyClick(m.entrata, Qt::Key_Return);
         Elabora();
-        QVERIFY(m.uscita->hasFocus());
-        QVERIFY(Finestra("Orario")); // Esc never closes the form
+        QCOMPARE(m.entrata->selectedText(), QStringLiteral("25"));
+        QTest::keyClicks(m.entrata, "15");
+        QCOMPARE(m.entrata->text(), QStringLiteral("15.30.00"));
     }
 
     void completamento_del_servizio() {
@@ -238,13 +291,14 @@ private slots:
         QCOMPARE(m.servizio->lineEdit()->cursorPosition(), 2);
         QTest::keyClicks(m.servizio, "x");
         QCOMPARE(m.servizio->currentText(), QStringLiteral("Max"));
-        // Enter in the service box moves on without adding to the list.
+        // Enter in the service box goes on to the save button without adding to the list.
         QTest::keyClick(m.servizio, Qt::Key_Return);
         Elabora();
-        QVERIFY(m.salto->hasFocus());
+        QVERIFY(m.salva->hasFocus());
         QCOMPARE(m.servizio->count(), 2);
-        // Coming back into the box selects all of it, so typing starts afresh.
-        QTest::keyClick(m.salto, Qt::Key_Escape);
+        QVERIFY(Mostrati().isEmpty());
+        // Coming back into the box (by its letter, Alt+S) selects all of it, so typing starts afresh.
+        QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier);
         Elabora();
         QVERIFY(m.servizio->hasFocus());
         QCOMPARE(m.servizio->lineEdit()->selectedText(), QStringLiteral("Max"));
@@ -306,10 +360,13 @@ private slots:
         a.CaricaArchivio(ArchivioBase);
         Modulo m = Apri();
         QVERIFY(m.w);
+        Entra(m.uscita);
         Clicca(m.salva);
-        QCOMPARE(TestiMostrati(),
-                 QStringList{"Occorre inserire valori per tutti i campi.\r\nNon sono ammessi valori nulli!"});
+        // The message names the empty field and the focus goes into it.
+        QCOMPARE(TestiMostrati(), QStringList{"Occorre inserire valori per tutti i campi.\r\nNon sono ammessi "
+                                              "valori nulli!\r\nCampo mancante: Servizio."});
         QCOMPARE(Mostrati().first().icona, QMessageBox::Warning);
+        QVERIFY(m.servizio->hasFocus());
         for (const QString& servizio : {QStringLiteral("Notte;lunga"), QStringLiteral("Turno \u20ac\u4e2d")}) {
             Mostrati().clear();
             m.servizio->setEditText(servizio);
@@ -333,9 +390,12 @@ private slots:
         Entra(m.entrata);
         m.data->setText("  /03/2008");
         Clicca(m.salva);
-        QCOMPARE(TestiMostrati(), QStringList{"Il valore immesso non è una data valida."});
+        QCOMPARE(TestiMostrati(), QStringList{"Il valore immesso non è una data valida.\r\nForma attesa: gg/mm/aaaa, "
+                                              "per esempio 05/03/2008."});
         QCOMPARE(Mostrati().first().titolo, QStringLiteral("tempix timbratura"));
         QVERIFY(m.data->hasFocus());
+        QCOMPARE(m.data->text(), QStringLiteral("  /03/2008"));
+        QCOMPARE(m.data->selectedText(), QStringLiteral("  "));
         QCOMPARE(a.LeggiArchivio(), ArchivioBase);
     }
 
@@ -533,11 +593,272 @@ private slots:
         // Straight from the wrong field to the save button.
         Clicca(m.salva);
         Elabora();
-        QCOMPARE(TestiMostrati(), QStringList{"Il valore inserito non è un orario valido."});
-        QCOMPARE(m.uscita->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(TestiMostrati(),
+                 QStringList{"Il valore inserito non è un orario valido.\r\nForma attesa: hh.mm, per esempio 07.30."});
+        QCOMPARE(m.uscita->text(), QStringLiteral("25.00.00"));
         QVERIFY(m.uscita->hasFocus());
         QCOMPARE(a.LeggiArchivio(), ArchivioBase);
         QVERIFY(Finestra("Orario"));
+    }
+
+    // Date, entry, exit, expected hours, service, and Enter saves: the focus
+    // never stops on the kinds of day. The keypad types as the main keys do.
+    void invio_fino_al_salvataggio() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        QVERIFY(m.data->hasFocus());
+        QCOMPARE(m.data->selectedText(), QStringLiteral("06/03/2008"));
+        Premi("7/3");
+        Premi(Qt::Key_Return);
+        QVERIFY(m.entrata->hasFocus());
+        QCOMPARE(m.data->text(), QStringLiteral("07/03/2008")); // the proposed year
+        Premi("7.30");
+        Premi(Qt::Key_Return);
+        QCOMPARE(m.entrata->text(), QStringLiteral("07.30.00"));
+        for (const Qt::Key k : {Qt::Key_1, Qt::Key_3, Qt::Key_Period, Qt::Key_4, Qt::Key_2})
+            Premi(k, Qt::KeypadModifier);
+        Premi(Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(m.uscita->text(), QStringLiteral("13.42.00"));
+        QVERIFY(m.fisso->hasFocus());
+        Premi(Qt::Key_Return); // the proposed expected hours stay
+        QVERIFY(m.servizio->hasFocus());
+        Premi("m");
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Mattina"));
+        Premi(Qt::Key_Return);
+        QVERIFY(m.salva->hasFocus());
+        QVERIFY(Mostrati().isEmpty());
+        Premi(Qt::Key_Return);
+        QCOMPARE(TestiMostrati(), QStringList{"L'orario è stato salvato nel database."});
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("7/3/2008;7.30.00;13.42.00;0;Mattina;7.12.00"));
+        QVERIFY(!Finestra("Orario"));
+        QVERIFY(Finestra("Menu"));
+    }
+
+    // "Salva e continua" saves as "Salva orario" does, says so in a line of
+    // the form instead of a box, and stays open on the next day.
+    void salva_e_continua() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        // Friday 7/3/2008, the day after, has expected hours of its own.
+        Predefiniti p;
+        p.ore[4] = "06.00.00";
+        QVERIFY(Stato().ImpostaPredefiniti(p).ok);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        m.entrata->setText("07.30.00");
+        m.uscita->setText("13.42.00");
+        Clicca(m.salto);
+        m.servizio->setEditText("Ambulatorio");
+        QTest::keyClick(m.w, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(a.LeggiArchivio().size(), 3);
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;7.30.00;13.42.00;1;Ambulatorio;7.00.00"));
+        QVERIFY(Mostrati().isEmpty());
+        QCOMPARE(Finestra("Orario"), m.w);
+        QVERIFY(!Finestra("Menu"));
+        QCOMPARE(m.salvato->text(), QStringLiteral("Salvato: giovedì 6/3/2008, Ambulatorio 7.30.00-13.42.00"));
+        // The next day, empty times, its weekday's expected hours, every service including the new one.
+        QCOMPARE(m.data->text(), QStringLiteral("07/03/2008"));
+        QCOMPARE(m.entrata->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(m.uscita->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("06.00.00"));
+        QCOMPARE(m.servizio->currentText(), QString());
+        QCOMPARE(m.servizio->count(), 3);
+        QVERIFY(m.servizio->findText("Ambulatorio") >= 0);
+        QVERIFY(!m.salto->isChecked());
+        QVERIFY(m.data->hasFocus());
+        QCOMPARE(m.data->selectedText(), QStringLiteral("07/03/2008"));
+
+        // A day off saved the same way leaves a working day ready.
+        Clicca(m.Tipo(1));
+        Clicca(m.continua);
+        Elabora();
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("7/3/2008;0;0;0;Riposo;0"));
+        QCOMPARE(m.salvato->text(), QStringLiteral("Salvato: venerdì 7/3/2008, Riposo"));
+        QVERIFY(m.Tipo(0)->isChecked());
+        QCOMPARE(m.servizio->count(), 4);
+        QCOMPARE(m.data->text(), QStringLiteral("08/03/2008"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+
+        // The question on a date already present still comes; No writes nothing and keeps the form.
+        m.data->setText("04/03/2008");
+        m.servizio->setEditText("Mattina");
+        Rispondi(QMessageBox::No);
+        Clicca(m.continua);
+        Elabora();
+        QCOMPARE(TestiMostrati(),
+                 QStringList{"La data immessa è già presente nell'archivio.\r\nVuoi comunque salvare questi dati?"});
+        QCOMPARE(a.LeggiArchivio().size(), 4);
+        QCOMPARE(m.data->text(), QStringLiteral("04/03/2008"));
+        QCOMPARE(m.salvato->text(), QStringLiteral("Salvato: venerdì 7/3/2008, Riposo"));
+    }
+
+    // Nothing typed since the form opened (or since the last "Salva e
+    // continua"): Esc closes it at once; otherwise it asks, with No first.
+    void esc_chiude_chiedendo_se_ci_sono_dati() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        QTest::keyClick(m.data, Qt::Key_Escape);
+        Elabora();
+        QVERIFY(Mostrati().isEmpty());
+        QVERIFY(!Finestra("Orario"));
+        QVERIFY(Finestra("Menu"));
+        EliminaChiuse();
+
+        m = Apri();
+        Digita(m.entrata, "8");
+        Rispondi(QMessageBox::No);
+        QTest::keyClick(m.entrata, Qt::Key_Escape);
+        Elabora();
+        QCOMPARE(TestiMostrati(), QStringList{"Vuoi chiudere senza salvare i dati inseriti?"});
+        QCOMPARE(Mostrati().first().icona, QMessageBox::Question);
+        QCOMPARE(Mostrati().first().pulsanti, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(Mostrati().first().predefinito, QMessageBox::No);
+        QCOMPARE(Finestra("Orario"), m.w);
+        QCOMPARE(m.entrata->text(), QStringLiteral("80.00.00"));
+        Rispondi(QMessageBox::Yes);
+        QTest::keyClick(m.entrata, Qt::Key_Escape);
+        Elabora();
+        QVERIFY(!Finestra("Orario"));
+        QVERIFY(Finestra("Menu"));
+        QCOMPARE(a.LeggiArchivio(), ArchivioBase);
+
+        // After "Salva e continua" the fields are fresh again: Esc asks nothing.
+        Mostrati().clear();
+        m = Apri();
+        m.servizio->setEditText("Mattina");
+        Clicca(m.continua);
+        Elabora();
+        QTest::keyClick(m.data, Qt::Key_Escape);
+        Elabora();
+        QVERIFY(Mostrati().isEmpty());
+        QVERIFY(!Finestra("Orario"));
+    }
+
+    // A service completed or chosen while the times are still 00.00.00
+    // brings the times of its latest day, selected so typing replaces them.
+    void modelli_di_turno() {
+        Ambiente a;
+        a.CaricaArchivio({"3/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00", "4/3/2008;6.30.00;13.00.00;0;Mattina;6.30.00",
+                          "5/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00"});
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier); // straight to the service
+        Elabora();
+        QVERIFY(m.servizio->hasFocus());
+        Premi("m");
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Mattina"));
+        const QStringList attesi = {"06.30.00", "13.00.00", "06.30.00"};
+        const QList<QLineEdit*> ore = {m.entrata, m.uscita, m.fisso};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(ore[i]->text(), attesi[i]);
+            QCOMPARE(ore[i]->selectedText(), attesi[i]);
+        }
+        QVERIFY(m.servizio->hasFocus());
+        // Typed over, a proposed time is replaced.
+        Digita(m.entrata, "7.15");
+        QCOMPARE(m.entrata->text(), QStringLiteral("07.15.00"));
+        // Times already there stay, whatever service is chosen next.
+        const int pomeriggio = m.servizio->findText("Pomeriggio");
+        m.servizio->setCurrentIndex(pomeriggio);
+        emit m.servizio->activated(pomeriggio);
+        QCOMPARE(m.entrata->text(), QStringLiteral("07.15.00"));
+        QCOMPARE(m.uscita->text(), QStringLiteral("13.00.00"));
+        // Chosen from the list on an empty day, the service brings its times too.
+        m.entrata->setText("00.00.00");
+        m.uscita->setText("00.00.00");
+        emit m.servizio->activated(pomeriggio);
+        QCOMPARE(m.entrata->text(), QStringLiteral("14.00.00"));
+        QCOMPARE(m.uscita->text(), QStringLiteral("21.12.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        // A weekday with expected hours of its own (Thursday, as 6/3/2008) keeps them.
+        Predefiniti p;
+        p.ore[3] = "08.00.00";
+        QVERIFY(Stato().ImpostaPredefiniti(p).ok);
+        m.entrata->setText("00.00.00");
+        m.uscita->setText("00.00.00");
+        m.servizio->setEditText(QString());
+        QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier);
+        Premi("m");
+        QCOMPARE(m.entrata->text(), QStringLiteral("06.30.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("08.00.00"));
+        // A service never used has no template: the times stay empty.
+        m.entrata->setText("00.00.00");
+        m.uscita->setText("00.00.00");
+        m.servizio->setEditText(QString());
+        QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier);
+        Premi("x");
+        QCOMPARE(m.entrata->text(), QStringLiteral("00.00.00"));
+        // Saved as proposed.
+        m.servizio->setEditText(QString());
+        QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier);
+        Premi("po");
+        Premi(Qt::Key_Return);
+        Premi(Qt::Key_Return);
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;14.00.00;21.12.00;0;Pomeriggio;8.00.00"));
+    }
+
+    // Every field, kind and button is reached by its underlined letter.
+    void lettere_sottolineate() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        VerificaMnemonici(m.w);
+        const QList<QPair<Qt::Key, QWidget*>> campi = {{Qt::Key_E, m.entrata},
+                                                       {Qt::Key_U, m.uscita},
+                                                       {Qt::Key_O, m.fisso},
+                                                       {Qt::Key_S, m.servizio},
+                                                       {Qt::Key_D, m.data}};
+        for (const auto& [lettera, campo] : campi) {
+            QTest::keyClick(QApplication::focusWidget(), lettera, Qt::AltModifier);
+            Elabora();
+            QVERIFY2(campo->hasFocus(), qPrintable(campo->objectName()));
+        }
+        QCOMPARE(m.data->selectedText(), QStringLiteral("06/03/2008"));
+        // The skipped-rest box's letter ticks it, as a click does, and ticks it off again.
+        QTest::keyClick(m.data, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(m.salto->isChecked());
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.00.00"));
+        QTest::keyClick(m.salto, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(!m.salto->isChecked());
+        QTest::keyClick(m.salto, Qt::Key_D, Qt::AltModifier);
+        // A kind of day by its letter, as a click: the focus goes on to the save button.
+        QTest::keyClick(m.data, Qt::Key_F, Qt::AltModifier);
+        QTRY_VERIFY(m.Tipo(2)->isChecked());
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Ferie"));
+        QVERIFY(m.salva->hasFocus());
+        QTest::keyClick(m.salva, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(TestiMostrati(), QStringList{"L'orario è stato salvato nel database."});
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;0;0;0;Ferie;0"));
+    }
+
+    // Saved by its letter while a box still has the focus, a short value is
+    // completed and checked first, as if the box had been left.
+    void salvataggio_da_tastiera_con_il_campo_ancora_aperto() {
+        Ambiente a;
+        a.CaricaArchivio(ArchivioBase);
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        m.servizio->setEditText("Mattina");
+        Digita(m.uscita, "14");
+        QTest::keyClick(m.uscita, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(a.LeggiArchivio().size(), 3);
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;0;14.00.00;0;Mattina;7.12.00"));
+        m.servizio->setEditText("Mattina");
+        Digita(m.uscita, "7");
+        QTest::keyClick(m.uscita, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(a.LeggiArchivio().size(), 4);
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("7/3/2008;0;7.00.00;0;Mattina;7.12.00"));
+        m.servizio->setEditText("Mattina");
+        Digita(m.uscita, "25");
+        QTest::keyClick(m.uscita, Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(Mostrati().size(), 1);
+        QCOMPARE(a.LeggiArchivio().size(), 4);
+        QCOMPARE(m.uscita->selectedText(), QStringLiteral("25"));
     }
 
     void chiudi_non_scrive_nulla() {

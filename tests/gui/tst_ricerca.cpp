@@ -1,6 +1,7 @@
 // The search: the year and month lists, the three kinds of search, the
 // caption, the statistics, and the texts the search builds.
 #include "GuiFixture.h"
+#include "Mnemonici.h"
 
 #include "core/Riepiloghi.h"
 #include "grid/ListGrid.h"
@@ -112,9 +113,12 @@ private slots:
         QCOMPARE(Voci(f.servizi), (QStringList{"Mattina", "Notte", "Pomeriggio", "Riposo", "Ferie"}));
         QVERIFY(f.Opzione(0)->isChecked());
         QVERIFY(f.servizi->isEnabled());
-        QCOMPARE(f.Opzione(1)->text(), QStringLiteral("Salti di riposo"));
-        QCOMPARE(f.Opzione(2)->text(), QStringLiteral("Festività infrasettimanali"));
-        QCOMPARE(f.cerca->text(), QStringLiteral("Avvia ricerca"));
+        QCOMPARE(SenzaLettera(f.Opzione(1)->text()), QStringLiteral("Salti di riposo"));
+        QCOMPARE(SenzaLettera(f.Opzione(2)->text()), QStringLiteral("Festività infrasettimanali"));
+        QCOMPARE(SenzaLettera(f.cerca->text()), QStringLiteral("Avvia ricerca"));
+        QVERIFY(!Controllo<QLabel>(f.w, "lblNessuno")->isVisibleTo(f.w));
+        // The service box is reached through its option's letter.
+        VerificaMnemonici(f.w, {f.servizi});
         QCOMPARE(f.Statistiche(), (QStringList{"0", "0.00", "0.00", "0.00", "0"}));
         QCOMPARE(f.g->Cols(), 10);
         QCOMPARE(f.g->ColHeading(4), QStringLiteral("Salto riposo"));
@@ -196,6 +200,47 @@ private slots:
         f.servizi->setEditText("Pomeriggio");
         QTest::keyClick(f.servizi->lineEdit(), Qt::Key_Return);
         QCOMPARE(f.Date(), (QStringList{"5/2/2008", "2/4/2008", "3/11/2008"}));
+    }
+
+    // Typing in the service box completes from the services used, in their
+    // stored letter case; Enter searches; a search with no day says so.
+    void servizio_completato_e_nessun_risultato() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Finestra_ f = Apri();
+        QVERIFY(Attiva(f.w));
+        QTest::keyClick(f.w, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(f.servizi->hasFocus());
+        QTest::keyClicks(f.servizi, "no");
+        QCOMPARE(f.servizi->currentText(), QStringLiteral("Notte"));
+        QCOMPARE(f.servizi->lineEdit()->selectedText(), QStringLiteral("tte"));
+        QTest::keyClick(f.servizi, Qt::Key_Return);
+        QCOMPARE(f.Date(), (QStringList{"8/1/2008", "6/5/2008"}));
+        auto* nessuno = Controllo<QLabel>(f.w, "lblNessuno");
+        QVERIFY(!nessuno->isVisibleTo(f.w));
+        // A service never used: the box keeps what was typed, the search finds nothing and says so.
+        f.servizi->lineEdit()->selectAll();
+        QTest::keyClicks(f.servizi, "Turno x");
+        QCOMPARE(f.servizi->currentText(), QStringLiteral("Turno x"));
+        QTest::keyClick(f.servizi, Qt::Key_Return);
+        QCOMPARE(f.g->Rows(), 0);
+        QCOMPARE(nessuno->text(), QStringLiteral("Nessun giorno trovato."));
+        QVERIFY(nessuno->isVisibleTo(f.w));
+        QCOMPARE(f.Statistiche(), (QStringList{"0", "0.00", "0.00", "0.00", "0"}));
+        // The next search that finds days takes the line away.
+        f.Opzione(1)->click();
+        f.Cerca();
+        QVERIFY(!nessuno->isVisibleTo(f.w));
+        // Ctrl+F goes back to the service search and its box; Esc closes the window.
+        QTest::keyClick(f.g, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(f.Opzione(0)->isChecked());
+        QVERIFY(f.servizi->isEnabled());
+        QVERIFY(f.servizi->hasFocus());
+        QPointer<Ricerca> w = f.w;
+        QTest::keyClick(f.servizi, Qt::Key_Escape);
+        EliminaChiuse();
+        QVERIFY(w.isNull());
+        QVERIFY(Finestra("Menu"));
     }
 
     void salti_e_casella_dei_servizi() {

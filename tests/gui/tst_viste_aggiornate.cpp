@@ -108,7 +108,9 @@ private slots:
 
         Mostrati().clear();
         Elimina(prima, QStringLiteral("5/3/2008"));
-        QCOMPARE(TestiMostrati(), (QStringList{"Vuoi eliminare l'orario selezionato?", "Orario eliminato"}));
+        QCOMPARE(TestiMostrati(), (QStringList{"Vuoi eliminare l'orario selezionato?\r\n\r\nmercoledì 5/3/2008, Sera "
+                                               "19.00.00-23.00.00",
+                                               "Orario eliminato"}));
         QCOMPARE(a.LeggiArchivio(), (QStringList{Marzo[1], Marzo[3]}));
         QCOMPARE(Date(prima->Griglia()), (QStringList{"4/3/2008", "6/3/2008"}));
         QCOMPARE(Date(seconda->Griglia()), (QStringList{"4/3/2008", "6/3/2008"}));

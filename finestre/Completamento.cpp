@@ -1,4 +1,4 @@
-#include "entry/Completamento.h"
+#include "finestre/Completamento.h"
 
 #include <algorithm>
 
