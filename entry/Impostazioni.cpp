@@ -7,12 +7,14 @@
 #include "entry/Maschera.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Risorse.h"
+#include "finestre/Tasti.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,7 +26,7 @@ namespace {
 const QString Titolo = QStringLiteral("Imposta orario predefinito");
 
 // The weekdays as the window shows them, each with its own key letter.
-constexpr std::array<const char*, 7> GiorniConTasto{"&Lunedì",  "&Martedì", "M&ercoledì", "G&iovedì",
+constexpr std::array<const char*, 7> GiorniConTasto{"&Lunedì",  "&Martedì", "Me&rcoledì", "G&iovedì",
                                                     "&Venerdì", "Sa&bato",  "&Domenica"};
 
 bool OraCompleta(const QString& testo) {
@@ -89,11 +91,15 @@ Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
     cboMesePatrono_->setAccessibleName(QStringLiteral("Mese del santo patrono"));
     for (int m = 1; m <= 12; ++m)
         cboMesePatrono_->addItem(QString::fromStdString(NomeMeseMaiuscolo(m)));
-    auto* etichettaGiorno = new QLabel(QStringLiteral("&Giorno e mese:"), patrono);
+    auto* etichettaGiorno = new QLabel(QStringLiteral("&Giorno:"), patrono);
     etichettaGiorno->setBuddy(spnGiornoPatrono_);
+    auto* etichettaMese = new QLabel(QStringLiteral("Mes&e:"), patrono);
+    etichettaMese->setBuddy(cboMesePatrono_);
     auto* rigaPatrono = new QHBoxLayout;
     rigaPatrono->addWidget(etichettaGiorno);
     rigaPatrono->addWidget(spnGiornoPatrono_);
+    rigaPatrono->addSpacing(12);
+    rigaPatrono->addWidget(etichettaMese);
     rigaPatrono->addWidget(cboMesePatrono_);
     rigaPatrono->addStretch(1);
     auto* lp = new QVBoxLayout(patrono);
@@ -115,6 +121,10 @@ Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
     pulsanti->addStretch(1);
     pulsanti->addWidget(Command1);
     pulsanti->addWidget(Command2);
+
+    // Enter presses the focused button, F1 opens the help page, Esc closes.
+    auto* tasti = new TastiFinestra(this);
+    tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { reject(); });
 
     auto* principale = new QVBoxLayout(this);
     principale->addWidget(ore);

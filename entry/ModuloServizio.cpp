@@ -441,15 +441,10 @@ void ModuloServizio::ProponiTurno(const QString& servizio) {
     const std::optional<ModelloTurno> modello = ModelloDelServizio(stato.Archivio, servizio.toStdString());
     if (!modello)
         return;
-    // A weekday with expected hours of its own set by the user keeps them;
-    // otherwise the shift's own expected hours come with its times.
-    std::string fisso = modello->fisso;
-    if (const std::optional<Data> giorno = LeggiData(txtData->text().toStdString()))
-        if (stato.LeggiPredefiniti().ore[static_cast<std::size_t>(GiornoSettimana(*giorno) - 1)])
-            fisso = OraPerModulo(stato.OrePrevistePer(*giorno));
+    // The shift's latest day gives its times and its expected hours alike.
     txtEntrata->setText(QString::fromStdString(modello->entrata));
     txtUscita->setText(QString::fromStdString(modello->uscita));
-    txtFisso->setText(QString::fromStdString(fisso));
+    txtFisso->setText(QString::fromStdString(modello->fisso));
     // Selected, so typing over a proposed time replaces it.
     for (CasellaMaschera* c : {txtEntrata, txtUscita, txtFisso})
         c->selectAll();

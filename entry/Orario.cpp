@@ -52,9 +52,16 @@ void Orario::PreparaInserimento() {
     else
         RiempiServizi({});
     txtData->setText(DataProposta());
-    txtFisso->setText(Testo(Stato().LeggiOrePreviste()));
+    txtFisso->setText(OrePreviste());
     Image1->hide();
     RicordaCampi();
+}
+
+QString Orario::OrePreviste() const {
+    // The weekday's own hours when the user set some, else the single default.
+    const StatoArchivio& s = Stato();
+    const std::optional<Data> giorno = LeggiData(txtData->text().toStdString());
+    return Testo(OraPerModulo(giorno ? s.OrePrevistePer(*giorno) : s.LeggiOrePreviste()));
 }
 
 QString Orario::DataProposta() const {
@@ -69,15 +76,15 @@ void Orario::SceltoLavorativo() {
     // With no archive there are no services to offer; the list is still
     // emptied, so the kind chosen before does not stay as the service.
     RiempiServizi(Stato().ArchivioPresente() ? Servizi() : QStringList{});
-    txtFisso->setText(Testo(Stato().LeggiOrePreviste()));
+    txtFisso->setText(OrePreviste());
 }
 
 QString Orario::FissoSenzaSalto() const {
-    return Testo(Stato().LeggiOrePreviste());
+    return OrePreviste();
 }
 
 void Orario::FissoDigitato() {
-    Image1->setVisible(txtFisso->text() != Testo(Stato().LeggiOrePreviste()));
+    Image1->setVisible(txtFisso->text() != OrePreviste());
 }
 
 void Orario::FissoRifiutato() {
@@ -101,7 +108,7 @@ void Orario::ImpostaPredefinito() {
         Messaggio(this, Testo(e.motivo), QStringLiteral("Imposta orario predefinito"), QMessageBox::Warning);
         return;
     }
-    txtFisso->setText(Testo(Stato().LeggiOrePreviste()));
+    txtFisso->setText(OrePreviste());
     Image1->hide();
 }
 
@@ -149,8 +156,7 @@ void Orario::SalvaEContinua() {
     txtData->setText(DataProposta());
     txtEntrata->Svuota();
     txtUscita->Svuota();
-    const std::optional<Data> giorno = Stato().GiornoSuccessivo();
-    txtFisso->setText(Testo(OraPerModulo(giorno ? Stato().OrePrevistePer(*giorno) : Stato().LeggiOrePreviste())));
+    txtFisso->setText(OrePreviste());
     Option1[0]->setChecked(true);
     chkSalto->setChecked(false);
     Image1->hide();

@@ -30,6 +30,8 @@ private:
     // Stores the expected hours as the new default.
     void ImpostaPredefinito();
     QStringList Servizi() const;
+    // The expected hours proposed for the date in its box.
+    QString OrePreviste() const;
 };
 
 } // namespace tempix

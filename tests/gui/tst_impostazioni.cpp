@@ -5,6 +5,7 @@
 
 #include "entry/Impostazioni.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -83,6 +84,26 @@ private slots:
         QVERIFY(!QFile::exists(a.Cartella() + QStringLiteral("predefiniti.txt")));
         QVERIFY(!Patrono());
         delete w;
+    }
+
+    // The insert form proposes the expected hours of the proposed day's weekday.
+    void l_inserimento_propone_le_ore_del_giorno() {
+        Ambiente a;
+        a.CaricaArchivio({"19/9/2008;8.00.00;15.12.00;0;Mattina;7.12.00"}); // a Friday
+        Predefiniti p;
+        p.ore[4] = "06.00.00"; // Friday
+        p.ore[5] = "00.00.00"; // Saturday
+        QVERIFY(Stato().ImpostaPredefiniti(p).ok);
+        Finestre::ApriOrario();
+        QWidget* orario = Finestra(QStringLiteral("Orario"));
+        QVERIFY(orario);
+        QCOMPARE(Controllo<QLineEdit>(orario, QStringLiteral("txtData"))->text(), QStringLiteral("20/09/2008"));
+        QCOMPARE(Controllo<QLineEdit>(orario, QStringLiteral("txtFisso"))->text(), QStringLiteral("00.00.00"));
+        // A Sunday without hours of its own takes the single default.
+        Controllo<QLineEdit>(orario, QStringLiteral("txtData"))->setText(QStringLiteral("21/09/2008"));
+        Clicca(Controllo<QAbstractButton>(orario, QStringLiteral("Option1_1")));
+        Clicca(Controllo<QAbstractButton>(orario, QStringLiteral("Option1_0")));
+        QCOMPARE(Controllo<QLineEdit>(orario, QStringLiteral("txtFisso"))->text(), QStringLiteral("07.12.00"));
     }
 
     void aperta_dalla_finestra_principale() {

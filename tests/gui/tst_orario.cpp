@@ -774,7 +774,8 @@ private slots:
         QCOMPARE(m.entrata->text(), QStringLiteral("14.00.00"));
         QCOMPARE(m.uscita->text(), QStringLiteral("21.12.00"));
         QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
-        // A weekday with expected hours of its own (Thursday, as 6/3/2008) keeps them.
+        // The shift's own expected hours come with its times, whatever the
+        // weekday proposes (Thursday, as 6/3/2008, has hours of its own here).
         Predefiniti p;
         p.ore[3] = "08.00.00";
         QVERIFY(Stato().ImpostaPredefiniti(p).ok);
@@ -784,7 +785,7 @@ private slots:
         QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier);
         Premi("m");
         QCOMPARE(m.entrata->text(), QStringLiteral("06.30.00"));
-        QCOMPARE(m.fisso->text(), QStringLiteral("08.00.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("06.30.00"));
         // A service never used has no template: the times stay empty.
         m.entrata->setText("00.00.00");
         m.uscita->setText("00.00.00");
@@ -798,7 +799,7 @@ private slots:
         Premi("po");
         Premi(Qt::Key_Return);
         Premi(Qt::Key_Return);
-        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;14.00.00;21.12.00;0;Pomeriggio;8.00.00"));
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00"));
     }
 
     // Every field, kind and button is reached by its underlined letter.

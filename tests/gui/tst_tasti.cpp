@@ -4,6 +4,7 @@
 #include "GuiFixture.h"
 #include "Mnemonici.h"
 
+#include "entry/Impostazioni.h"
 #include "entry/Modifica.h"
 #include "finestre/Risorse.h"
 #include "finestre/Tasti.h"
@@ -40,6 +41,7 @@ QList<QWidget*> ApriTutte() {
     for (const char* nome : {"Menu", "Orario", "mese", "anno", "Anni", "Ricerca"})
         finestre << Finestra(QString::fromLatin1(nome));
     finestre << new Modifica(RigaMostrata{1, Righe[1].toStdString()});
+    finestre << new Impostazioni;
     return finestre;
 }
 
@@ -89,7 +91,12 @@ private slots:
         const QList<QWidget*> finestre = ApriTutte();
         for (QWidget* w : finestre) {
             QVERIFY(w);
-            const Mnemonici m = LeggiMnemonici(w, {w->findChild<QComboBox*>("cboServizi")});
+            // Reached through another control: the search's service box through its
+            // option, each weekday's hours through the weekday's check box.
+            QList<const QWidget*> guidati{w->findChild<QComboBox*>("cboServizi")};
+            for (const QWidget* giorno : w->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txtGiorno_"))))
+                guidati << giorno;
+            const Mnemonici m = LeggiMnemonici(w, guidati);
             QVERIFY2(m.problemi.isEmpty(), qPrintable(w->objectName() + ": " + m.problemi.join("; ")));
             QVERIFY2(m.lettere.size() >= 2, qPrintable(w->objectName()));
             QStringList lettere;
