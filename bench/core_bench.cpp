@@ -94,9 +94,16 @@ void SalvaArchivio(benchmark::State& state) {
     StatoArchivio stato(cartella);
     if (!stato.CaricaArchivio())
         std::abort();
-    for (auto _ : state)
+    // A save that would change no byte writes nothing: each round changes the
+    // last line, back and forth, so every save really writes the file.
+    const std::string ultima(stato.Archivio.back());
+    const std::string cambiata = ultima.substr(0, ultima.rfind(';')) + (ultima.ends_with(";0") ? ";1.00.00" : ";0");
+    bool alterna = false;
+    for (auto _ : state) {
+        stato.Archivio.Sostituisci(stato.Archivio.size() - 1, (alterna = !alterna) ? cambiata : ultima);
         if (!stato.SalvaArchivio())
             std::abort();
+    }
 }
 
 void VistaMese(benchmark::State& state) {
@@ -198,8 +205,8 @@ int main(int argc, char** argv) {
     rapporto("CaricaArchivio+CaricaAnni / lettura righe", "CaricaArchivio", "LetturaRighe", 3.0);
     // Without the index (first read after a change by another program): shown, no target.
     if (presente("CaricaArchivioControllando", "LetturaSemplice"))
-        std::printf("%-40s %8.2fx (CPU %6.2fx)  senza indice, ogni riga controllata\n", "  idem senza indice / lettura byte",
-                    t["CaricaArchivioControllando"] / t["LetturaSemplice"],
+        std::printf("%-40s %8.2fx (CPU %6.2fx)  senza indice, ogni riga controllata\n",
+                    "  idem senza indice / lettura byte", t["CaricaArchivioControllando"] / t["LetturaSemplice"],
                     c["CaricaArchivioControllando"] / c["LetturaSemplice"]);
     rapporto("SalvaArchivio / scrittura con fsync", "SalvaArchivio", "ScritturaSemplice", 2.0);
     durata("vista mese", "VistaMese", 1.0);

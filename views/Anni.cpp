@@ -6,20 +6,16 @@
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
-#include "finestre/Tasti.h"
 #include "grid/ListGrid.h"
-#include "views/ComandiReport.h"
 #include "views/GraficoOre.h"
 #include "views/GrigliaViste.h"
+#include "views/ParteRiepilogo.h"
 #include "views/RigaTotali.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -74,37 +70,11 @@ void Anni::ImpostaFinestra() {
     grid_->viewport()->installEventFilter(this);
     grid_->installEventFilter(this);
 
-    totali_ = new RigaTotali(*grid_, this);
-    grafico_ = new GraficoOre(this);
-    auto* comandi = new QHBoxLayout;
-    comandi->addStretch(1);
-    comandi->addWidget(new QLabel(QStringLiteral("Pari a ore:"), this));
-    diffOre_ = EtichettaTotale("lblDiffOre", this);
-    comandi->addWidget(diffOre_);
-    comandi->addSpacing(12);
-    const ComandiReport report =
-        CreaComandiReport(this, this, QStringLiteral("&Stampa riepilogo anni"), {PeriodoVista::Tipo::Anni, 0, 0}, grid_);
-    auto* command1 = new QPushButton(QStringLiteral("Chiudi &finestra"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    connect(command1, &QPushButton::clicked, this, &QWidget::close);
-    for (QPushButton* b : {report.stampa, report.pdf, report.csv, command1})
-        comandi->addWidget(b);
-
-    auto* tasti = new TastiFinestra(this);
-    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_P), report.stampa);
-    tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { close(); });
-    report.stampa->setToolTip(QStringLiteral("Ctrl+P"));
-    // The grid, the totals and the chart scroll together when the window is
-    // too small for them, so the totals stay under their columns.
-    auto* vista = new QWidget(this);
-    auto* colonna = new QVBoxLayout(vista);
-    colonna->setContentsMargins(0, 0, 0, 0);
-    colonna->addWidget(grid_, 1);
-    colonna->addWidget(totali_);
-    colonna->addWidget(grafico_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new PannelloScorrevole(vista, this, Qt::Horizontal | Qt::Vertical), 1);
-    layout->addLayout(comandi);
+    const ParteRiepilogo parte = ImpaginaRiepilogo(this, grid_, QStringLiteral("&Stampa riepilogo anni"),
+                                                   {PeriodoVista::Tipo::Anni, 0, 0}, "Command1");
+    totali_ = parte.totali;
+    grafico_ = parte.grafico;
+    diffOre_ = parte.diffOre;
     grid_->setMinimumWidth(grid_->NaturalWidth() + 24);
     grid_->setFocus(Qt::OtherFocusReason);
 }

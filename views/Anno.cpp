@@ -6,20 +6,16 @@
 #include "finestre/AvvisoArchivio.h"
 #include "finestre/Messaggi.h"
 #include "finestre/Registro.h"
-#include "finestre/Tasti.h"
 #include "grid/ListGrid.h"
-#include "views/ComandiReport.h"
 #include "views/GraficoOre.h"
 #include "views/GrigliaViste.h"
+#include "views/ParteRiepilogo.h"
 #include "views/RigaTotali.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tempix {
 namespace {
@@ -65,39 +61,11 @@ void Anno::ImpostaFinestra() {
     grid_->viewport()->installEventFilter(this);
     grid_->installEventFilter(this);
 
-    totali_ = new RigaTotali(*grid_, this);
-
-    auto* comandi = new QHBoxLayout;
-    comandi->addStretch(1);
-    comandi->addWidget(new QLabel(QStringLiteral("Pari a ore:"), this));
-    diffOre_ = EtichettaTotale("lblDiffOre", this);
-    comandi->addWidget(diffOre_);
-    comandi->addSpacing(12);
-    const ComandiReport report = CreaComandiReport(this, this, QStringLiteral("&Stampa anno visualizzato"),
-                                                   {PeriodoVista::Tipo::Anno, anno_, 0}, grid_);
-    auto* cmdClose = new QPushButton(QStringLiteral("Chiudi &finestra"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    for (QPushButton* b : {report.stampa, report.pdf, report.csv, cmdClose})
-        comandi->addWidget(b);
-
-    auto* tasti = new TastiFinestra(this);
-    tasti->Scorciatoia(QKeySequence(Qt::CTRL | Qt::Key_P), report.stampa);
-    tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { close(); });
-    report.stampa->setToolTip(QStringLiteral("Ctrl+P"));
-
-    grafico_ = new GraficoOre(this);
-    // The grid, its totals and the chart scroll together when the window is
-    // too small for them, so the totals stay under their columns.
-    auto* vista = new QWidget(this);
-    auto* colonna = new QVBoxLayout(vista);
-    colonna->setContentsMargins(0, 0, 0, 0);
-    colonna->addWidget(grid_, 1);
-    colonna->addWidget(totali_);
-    colonna->addWidget(grafico_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new PannelloScorrevole(vista, this, Qt::Horizontal | Qt::Vertical), 1);
-    layout->addLayout(comandi);
+    const ParteRiepilogo parte = ImpaginaRiepilogo(this, grid_, QStringLiteral("&Stampa anno visualizzato"),
+                                                   {PeriodoVista::Tipo::Anno, anno_, 0}, "cmdClose");
+    totali_ = parte.totali;
+    grafico_ = parte.grafico;
+    diffOre_ = parte.diffOre;
     // Twelve months fit without scrolling, and the window keeps no empty band under them.
     grid_->setMinimumSize(grid_->NaturalWidth() + 24, griglia::AltezzaPerRighe(*grid_, 12));
     DimensionaNelloSchermo(this, sizeHint());

@@ -100,6 +100,17 @@ def fotografia(cartella, nome):
                        capture_output=True, timeout=30)
 
 
+def fallimento(lavoro, registro, errore):
+    """Keeps a screenshot and the program's output in `lavoro`, says where, and returns the failure status."""
+    fotografia(lavoro, "schermo.png")
+    print(f"[e2e] FAILED: {errore}", file=sys.stderr)
+    registro.flush()
+    with open(os.path.join(lavoro, "tempix.log")) as f:
+        sys.stderr.write(f.read())
+    print(f"[e2e] screenshot and files kept in {lavoro}", file=sys.stderr)
+    return 1
+
+
 def prova(tempix, lavoro):
     dati = os.path.join(lavoro, "dati")
     temporanea = os.path.join(lavoro, "tmp")
@@ -193,13 +204,7 @@ def prova(tempix, lavoro):
         passo("passed")
         return 0
     except Fallito as e:
-        fotografia(lavoro, "schermo.png")
-        print(f"[e2e] FAILED: {e}", file=sys.stderr)
-        registro.flush()
-        with open(os.path.join(lavoro, "tempix.log")) as f:
-            sys.stderr.write(f.read())
-        print(f"[e2e] screenshot and files kept in {lavoro}", file=sys.stderr)
-        return 1
+        return fallimento(lavoro, registro, e)
     finally:
         programma.kill()
         programma.wait(timeout=10)

@@ -22,7 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import SKIP, TIMEOUT, Fallito, finestra, fotografia, fuoco, passo, sparita, xdotool  # noqa: E402
+from e2e import SKIP, TIMEOUT, Fallito, fallimento, finestra, fotografia, fuoco, passo, sparita, xdotool  # noqa: E402
 
 OBIETTIVO_NUOVI = 18
 OBIETTIVO_NOTI = 8
@@ -155,13 +155,7 @@ def prova(tempix, lavoro):
         passo("passed")
         return 0
     except Fallito as e:
-        fotografia(lavoro, "schermo.png")
-        print(f"[e2e] FAILED: {e}", file=sys.stderr)
-        registro.flush()
-        with open(os.path.join(lavoro, "tempix.log")) as f:
-            sys.stderr.write(f.read())
-        print(f"[e2e] screenshot and files kept in {lavoro}", file=sys.stderr)
-        return 1
+        return fallimento(lavoro, registro, e)
     finally:
         programma.kill()
         programma.wait(timeout=10)
