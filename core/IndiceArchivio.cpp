@@ -168,6 +168,10 @@ std::uint64_t ImprontaByte(std::string_view byte) {
 }
 
 std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view archivio) {
+    return LeggiIndice(percorso, archivio, ImprontaByte(archivio));
+}
+
+std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view archivio, std::uint64_t impronta) {
     int errore = 0;
     std::string tipo;
     const int fd = ApriFileNormale(percorso, errore, tipo);
@@ -192,7 +196,7 @@ std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view 
     if (!letto)
         return std::nullopt;
     const std::string_view record(reinterpret_cast<const char*>(indice.voci.get()), indice.righe * sizeof(VoceIndice));
-    if (ImprontaByte(record) != t.improntaVoci || ImprontaByte(archivio) != t.impronta)
+    if (ImprontaByte(record) != t.improntaVoci || impronta != t.impronta)
         return std::nullopt;
     std::size_t pos = 0;
     for (std::size_t i = 0; i < indice.righe; ++i) {
@@ -207,10 +211,15 @@ std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view 
 }
 
 bool ScriviIndice(const std::string& percorso, std::string_view archivio, const std::vector<VoceIndice>& voci) {
+    return ScriviIndice(percorso, archivio, ImprontaByte(archivio), voci);
+}
+
+bool ScriviIndice(const std::string& percorso, std::string_view archivio, std::uint64_t impronta,
+                  const std::vector<VoceIndice>& voci) {
     Testata t{};
     std::memcpy(t.firma, kFirma, sizeof kFirma);
     t.dimensione = archivio.size();
-    t.impronta = ImprontaByte(archivio);
+    t.impronta = impronta;
     t.righe = voci.size();
     t.improntaVoci =
         ImprontaByte(std::string_view(reinterpret_cast<const char*>(voci.data()), voci.size() * sizeof(VoceIndice)));

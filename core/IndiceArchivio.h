@@ -22,7 +22,7 @@ struct VoceIndice {
 };
 
 constexpr std::uint32_t kNonAscii = 0x80000000U;
-constexpr unsigned kBitFineRiga = 29;                                // 0, 1 (LF or a last CR) or 2 (CR LF) bytes
+constexpr unsigned kBitFineRiga = 29;                                 // 0, 1 (LF or a last CR) or 2 (CR LF) bytes
 constexpr std::uint32_t kMassimaLunghezza = (1U << kBitFineRiga) - 1; // longer lines leave the archive without index
 
 inline VoceIndice Voce(std::size_t lunghezza, std::size_t fineRiga, bool ascii, int chiave) {
@@ -49,9 +49,14 @@ std::uint64_t ImprontaByte(std::string_view byte);
 // following each other to its very end; nothing otherwise (absent, stale,
 // damaged, another version).
 std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view archivio);
+// The same when the caller already has the archive's digest (ImprontaByte).
+std::optional<Indice> LeggiIndice(const std::string& percorso, std::string_view archivio, std::uint64_t impronta);
 
 // Writes the index of `archivio` over the old one. Not synced to disk: a
 // lost or torn index is found out and ignored.
 bool ScriviIndice(const std::string& percorso, std::string_view archivio, const std::vector<VoceIndice>& voci);
+// The same when the caller already has the archive's digest (ImprontaByte).
+bool ScriviIndice(const std::string& percorso, std::string_view archivio, std::uint64_t impronta,
+                  const std::vector<VoceIndice>& voci);
 
 } // namespace tempix

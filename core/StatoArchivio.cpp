@@ -172,13 +172,17 @@ Esito StatoArchivio::CaricaArchivio() {
         return letto;
     }
     illeggibile_ = false;
-    PrendiImpronta(assente ? std::string_view() : std::string_view(blocco.dati.get(), blocco.usati));
+    // One digest of the bytes read serves the index's check and the later
+    // question whether another program changed the file.
+    const std::uint64_t digest =
+        ImprontaByte(assente ? std::string_view() : std::string_view(blocco.dati.get(), blocco.usati));
+    PrendiImpronta(digest);
     // The lines point into the bytes read; only lines with letters beyond
     // ASCII get a UTF-8 copy, appended after the file's bytes.
     const std::size_t dimensione = blocco.usati;
     std::optional<Indice> indice;
     if (usaIndice_ && !assente)
-        indice = LeggiIndice(PercorsoIndice(), std::string_view(blocco.dati.get(), dimensione));
+        indice = LeggiIndice(PercorsoIndice(), std::string_view(blocco.dati.get(), dimensione), digest);
     Archivio.AdottaTesto(std::move(blocco.dati), dimensione, blocco.capacita);
     std::string utf8;
     auto convertita = [&](std::size_t inizio, std::size_t lunghezza, int chiave) {
@@ -276,7 +280,7 @@ Esito StatoArchivio::AccodaRiga(std::string_view riga) {
     return RiscriviArchivio(contenuto);
 }
 
-Esito StatoArchivio::Scrivi(TabellaRighe tabella) {
+Esito StatoArchivio::Scrivi(TabellaRighe& tabella) {
     if (illeggibile_)
         return Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati.");
     RimuoviTemporaneiRimasti();
@@ -345,18 +349,20 @@ Esito StatoArchivio::Scrivi(TabellaRighe tabella) {
     const std::string_view contenuto(buffer.get(), usati);
     // The same bytes as the file holds: nothing to write, and the backup keeps
     // the archive as it was before the last real change.
-    const bool uguale = impronta_.presente && impronta_.dimensione == usati &&
-                        impronta_.digest == ImprontaByte(contenuto) && !CambiatoSulDisco(false);
+    const std::uint64_t digest = ImprontaByte(contenuto);
+    const bool uguale =
+        impronta_.presente && impronta_.dimensione == usati && impronta_.digest == digest && !CambiatoSulDisco(false);
     if (!uguale) {
         if (Esito scritto = RiscriviArchivio(contenuto); !scritto)
             return scritto;
         if (usaIndice_ && indicizzabile && !(guasto_ && guasto_(FaseScrittura::Indice)))
-            ScriviIndice(PercorsoIndice(), contenuto, voci);
-        PrendiImpronta(contenuto);
+            ScriviIndice(PercorsoIndice(), contenuto, digest, voci);
+        PrendiImpronta(digest);
     }
     // Archivio becomes what the file now holds, line for line and in its order.
     if (ordine.empty()) {
-        Archivio = std::move(tabella);
+        if (&tabella != &Archivio)
+            Archivio = std::move(tabella);
     } else {
         TabellaRighe ordinata;
         ordinata.reserve(tabella.size());
@@ -396,7 +402,7 @@ bool StatoArchivio::CambiatoSulDisco(bool contenuto) const {
     return ImprontaByte(byte) != impronta_.digest;
 }
 
-void StatoArchivio::PrendiImpronta(std::string_view byte) {
+void StatoArchivio::PrendiImpronta(std::uint64_t digest) {
     struct stat st {};
     impronta_ = {};
     if (stat(PercorsoArchivio().c_str(), &st) != 0)
@@ -404,7 +410,7 @@ void StatoArchivio::PrendiImpronta(std::string_view byte) {
     impronta_.presente = true;
     impronta_.dimensione = static_cast<std::uint64_t>(st.st_size);
     impronta_.modificato = Nanosecondi(st);
-    impronta_.digest = ImprontaByte(byte);
+    impronta_.digest = digest;
 }
 
 Esito StatoArchivio::Aggiorna() {
@@ -444,7 +450,7 @@ Esito StatoArchivio::Inserisci(std::string_view riga) {
     }
     TabellaRighe tabella = Archivio;
     tabella.push_back(nuova);
-    const Esito esito = Scrivi(std::move(tabella));
+    const Esito esito = Scrivi(tabella);
     if (esito) {
         ultimaInserita_ = ChiaveRiga(nuova);
         CaricaAnni();
@@ -496,7 +502,7 @@ Esito StatoArchivio::Cambia(const RigaMostrata& quale, const std::string* nuova)
         tabella.Sostituisci(*i, *nuova);
     else
         tabella = EliminaElemento(tabella, *i);
-    const Esito esito = Scrivi(std::move(tabella));
+    const Esito esito = Scrivi(tabella);
     if (esito)
         CaricaAnni();
     return finisci(esito);

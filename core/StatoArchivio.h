@@ -189,9 +189,12 @@ private:
     // True when the file is no longer the one last read or written: its size
     // or time differ or, with `contenuto`, its bytes.
     bool CambiatoSulDisco(bool contenuto) const;
-    void PrendiImpronta(std::string_view byte);
-    // Writes `tabella` (put in date order) as the archive and takes it as Archivio.
-    Esito Scrivi(TabellaRighe tabella);
+    // Takes the file's size and time now, with the digest of the bytes it holds.
+    void PrendiImpronta(std::uint64_t digest);
+    // Writes `tabella` (put in date order) as the archive and, when it is
+    // written, takes it as Archivio (Archivio itself may be given); on failure
+    // both stay as they were.
+    Esito Scrivi(TabellaRighe& tabella);
     // Where the line a window showed is now; nothing when it is not there.
     // `cercaTesto`: look for its text anywhere (after another program's change).
     std::optional<std::size_t> Trova(const RigaMostrata& quale, bool cercaTesto) const;
