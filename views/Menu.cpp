@@ -199,8 +199,18 @@ void Menu::Carica(bool presente) {
     cboMese_->clear();
     if (presente)
         CaricaSelettori();
-    lblBanca_->setText(presente ? QString::fromStdString(riepiloghi::TestoBancaOre(Stato().Archivio, Oggi()))
+    // The hour bank sums every day of every year: worked out once the window
+    // is on screen, so a long archive never delays it.
+    lblBanca_->setText(presente ? QStringLiteral("Banca ore: calcolo in corso…")
                                 : QStringLiteral("Banca ore: nessun orario registrato."));
+    if (presente)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!Stato().Archivio.empty())
+                    lblBanca_->setText(QString::fromStdString(riepiloghi::TestoBancaOre(Stato().Archivio, Oggi())));
+            },
+            Qt::QueuedConnection);
     // An archive that could not be read is never rewritten, so no day can be added to it.
     cmdInserisci_->setEnabled(!ArchivioBloccato());
 }

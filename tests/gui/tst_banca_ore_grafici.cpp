@@ -43,10 +43,12 @@ private slots:
         a.ScriviArchivio(Righe);
         QVERIFY(Finestre::Avvio());
         QWidget* menu = Finestra(QStringLiteral("Menu"));
+        Elabora(); // worked out once the window is on screen
         // Every line up to today, across the years: 30 - 12 + 60 - 60 + 30.
         QCOMPARE(TestoEtichetta(menu, "lblBanca"), QStringLiteral("Banca ore al 20/3/2008: 0.48 (48 minuti)"));
         // A day added today moves it at once.
         QVERIFY(Stato().Inserisci("20/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00"));
+        Elabora();
         QCOMPARE(TestoEtichetta(menu, "lblBanca"), QStringLiteral("Banca ore al 20/3/2008: -0.24 (-24 minuti)"));
     }
 
