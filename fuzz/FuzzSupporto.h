@@ -56,6 +56,20 @@ inline const std::string& Cartella() {
     return cartella;
 }
 
+// The bytes of a file without its lines of nothing but blanks: those hold no
+// day, and the program neither reports nor keeps them.
+inline std::string SenzaRigheVuote(std::string_view byte) {
+    std::string r;
+    while (!byte.empty()) {
+        const std::size_t fine = byte.find('\n');
+        const std::string_view riga = byte.substr(0, fine == std::string_view::npos ? byte.size() : fine + 1);
+        if (riga.find_first_not_of(" \t\r\n") != std::string_view::npos)
+            r += riga;
+        byte.remove_prefix(riga.size());
+    }
+    return r;
+}
+
 inline void Scrivi(const std::string& percorso, std::string_view byte) {
     std::ofstream f(percorso, std::ios::binary | std::ios::trunc);
     f.write(byte.data(), static_cast<std::streamsize>(byte.size()));

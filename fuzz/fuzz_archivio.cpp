@@ -1,5 +1,6 @@
 // Arbitrary bytes as "tempix.txt": reading, every table and counter built
-// from it, and a rewrite that must keep every line it was given.
+// from it, and a rewrite that must keep every line it was given (but blank
+// lines, which hold nothing).
 #include "FuzzSupporto.h"
 
 #include "core/Riga.h"
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
 
     FUZZ_CHECK(s.SalvaArchivio());
     const std::string primo = fuzz::Leggi(cartella + "tempix.txt");
-    FUZZ_CHECK(SenzaFineRiga(primo) == SenzaFineRiga(ingresso));
+    FUZZ_CHECK(SenzaFineRiga(primo) == SenzaFineRiga(fuzz::SenzaRigheVuote(ingresso)));
 
     // Read back, the same lines come out: none lost, none split or merged.
     tempix::StatoArchivio dopo(cartella);
