@@ -13,7 +13,6 @@
 #include "views/RigaTotali.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -86,14 +85,10 @@ void Anno::Carica() {
 
 bool Anno::eventFilter(QObject* oggetto, QEvent* evento) {
     // Enter on a row opens it, as a double click does.
-    if (oggetto == grid_ && evento->type() == QEvent::KeyPress) {
-        const auto* tasto = static_cast<QKeyEvent*>(evento);
-        if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
-            (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            doppioClicSuRiga_ = true;
-            ListGrid1_DblClick();
-            return true;
-        }
+    if (oggetto == grid_ && griglia::TastoSemplice(evento) == Qt::Key_Return) {
+        doppioClicSuRiga_ = true;
+        ListGrid1_DblClick();
+        return true;
     }
     // A double click on the header (a quick second sort) or below the rows asks nothing.
     if (oggetto == grid_->viewport() && evento->type() == QEvent::MouseButtonDblClick)

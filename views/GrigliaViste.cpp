@@ -2,6 +2,7 @@
 
 #include "core/Riepiloghi.h"
 
+#include <QKeyEvent>
 #include <QStringList>
 
 #include <algorithm>
@@ -57,6 +58,15 @@ std::vector<std::size_t> Ordine(const ListGrid& g) {
     for (int r = 0; r < g.Rows(); ++r)
         ordine.push_back(static_cast<std::size_t>(g.RowData(r)));
     return ordine;
+}
+
+int TastoSemplice(const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress)
+        return 0;
+    const auto* tasto = static_cast<const QKeyEvent*>(evento);
+    if ((tasto->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return 0;
+    return tasto->key() == Qt::Key_Enter ? Qt::Key_Return : tasto->key();
 }
 
 bool SuUnaRiga(const ListGrid& g, const QPoint& punto) {

@@ -2,6 +2,8 @@
 // What the four views do alike with their grid: its look, the ten columns of
 // a day row (month view and search), and the fill of one row.
 #include <QPoint>
+
+class QEvent;
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -32,6 +34,11 @@ template <std::size_t N> int AggiungiRiga(ListGrid& g, const std::array<std::str
 // The rows in display order, each as the position its RowData holds (the
 // views store there the row's place in the order they filled it in).
 std::vector<std::size_t> Ordine(const ListGrid& g);
+
+// The key of a key press made without Ctrl, Alt or Shift (the numeric
+// keypad's Enter given as Return), so a view can act on Enter or Delete on
+// its rows; 0 for any other event.
+int TastoSemplice(const QEvent* evento);
 
 // Whether a point of the grid's viewport lies on one of its rows (not on the
 // header or the empty band below the last row).

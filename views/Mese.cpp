@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -145,14 +144,13 @@ void Mese::ImpostaFinestra() {
 }
 
 bool Mese::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto == grid_ && evento->type() == QEvent::KeyPress) {
-        const auto* tasto = static_cast<QKeyEvent*>(evento);
-        const bool senzaModificatori = (tasto->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (senzaModificatori && (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)) {
+    if (oggetto == grid_) {
+        const int tasto = griglia::TastoSemplice(evento);
+        if (tasto == Qt::Key_Return) {
             cmdEdit_Click();
             return true;
         }
-        if (senzaModificatori && tasto->key() == Qt::Key_Delete) {
+        if (tasto == Qt::Key_Delete) {
             cmdDelete_Click();
             return true;
         }
