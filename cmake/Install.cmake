@@ -6,6 +6,9 @@ set(TEMPIX_APP_ID io.github.tempix.Tempix)
 set(TEMPIX_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 if(TARGET tempix)
+    # The installed program is always stripped, even from a build with debug
+    # information: the build tree keeps the unstripped one for debugging.
+    install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
     install(TARGETS tempix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/resources/${TEMPIX_APP_ID}.desktop

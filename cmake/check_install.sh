@@ -19,6 +19,11 @@ for s in $sizes; do
     need share/icons/hicolor/${s}x${s}/apps/$id.png
 done
 [[ -x $prefix/bin/tempix ]] || { echo "bin/tempix is not executable"; fail=1; }
+# Stripped: no symbol table, no debug information.
+if [[ -e $prefix/bin/tempix ]] && readelf -S -W "$prefix/bin/tempix" | grep -Eq ' \.(symtab|debug_[a-z]+) '; then
+    echo "bin/tempix is not stripped"
+    fail=1
+fi
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail=1
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail=1

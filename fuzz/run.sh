@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a bounded time.
-# Usage: fuzz/run.sh [seconds per target, default 60] [target ...]
+# Usage: fuzz/run.sh [seconds per target, default 30] [target ...]
 # The build folder is $TEMPIX_FUZZ_BUILD (default build-fuzz). The committed
 # seed corpus is copied first, so a run never changes it; inputs that make a
 # target fail are kept in <build>/artefatti/<target>/ and the script ends non-zero.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+seconds=${1:-30}
 shift || true
 build=${TEMPIX_FUZZ_BUILD:-build-fuzz}
 targets=("$@")

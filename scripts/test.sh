@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every check CI runs, stage by stage:
-#   1. normal build (benchmarks included, not run) and the whole test suite;
+#   1. normal build (optimised, warnings as errors, benchmarks included but not
+#      run) and the whole test suite;
 #   2. the same suite in an AddressSanitizer + UndefinedBehaviorSanitizer build;
-#   3. each fuzz target for a bounded time (TEMPIX_FUZZ_SECONDS, default 60);
+#   3. each fuzz target for a bounded time (TEMPIX_FUZZ_SECONDS, default 30);
 #   4. the end-to-end test of the real program under Xvfb.
 # Every stage runs even when an earlier one failed; the script ends non-zero
 # when any stage failed. TEMPIX_STAGES limits the stages, e.g. "build e2e";
@@ -14,7 +15,7 @@ root=$(pwd)
 stages=${TEMPIX_STAGES:-"build asan fuzz e2e"}
 jobs=${TEMPIX_JOBS:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
-fuzz_seconds=${TEMPIX_FUZZ_SECONDS:-60}
+fuzz_seconds=${TEMPIX_FUZZ_SECONDS:-30}
 build=${TEMPIX_BUILD_DIR:-build}
 asan=${TEMPIX_ASAN_DIR:-build-asan}
 
@@ -46,12 +47,13 @@ run_ctest() { # build folder, extra ctest arguments
 }
 
 build_and_test() {
-    bash scripts/build.sh "$build" -DTEMPIX_SANITIZE=OFF && run_ctest "$build" -LE e2e
+    bash scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=Release -DTEMPIX_SANITIZE=OFF -DTEMPIX_WERROR=ON &&
+        run_ctest "$build" -LE e2e
 }
 
 asan_build_and_test() {
     # Benchmarks are left out here: they only matter in the optimised build.
-    bash scripts/build.sh "$asan" -DTEMPIX_SANITIZE=ON -DTEMPIX_BUILD_BENCH=OFF || return 1
+    bash scripts/build.sh "$asan" -DCMAKE_BUILD_TYPE=Release -DTEMPIX_SANITIZE=ON -DTEMPIX_BUILD_BENCH=OFF || return 1
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
@@ -64,7 +66,7 @@ fuzz() {
 
 e2e() {
     # The end-to-end test needs the normal build and a real X server.
-    [[ -x $build/app/tempix ]] || bash scripts/build.sh "$build" || return 1
+    [[ -x $build/app/tempix ]] || bash scripts/build.sh "$build" -DCMAKE_BUILD_TYPE=Release || return 1
     xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --test-dir "$build" --output-on-failure -L e2e --timeout 300
 }

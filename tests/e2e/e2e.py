@@ -47,14 +47,17 @@ def xdotool(*argomenti, attesa=TIMEOUT):
     return r.returncode, r.stdout.strip()
 
 
-def finestra(titolo, attesa=TIMEOUT):
-    """The id of the visible top-level window whose title matches (a regular expression)."""
+def finestra(titolo, attesa=TIMEOUT, tranne=()):
+    """The id of the visible top-level window whose title matches (a regular expression).
+
+    Windows in `tranne` do not count: a message box can carry the main window's title."""
     scadenza = time.monotonic() + attesa
     while time.monotonic() < scadenza:
         rc, out = xdotool("search", "--onlyvisible", "--name", titolo, attesa=5)
-        if rc == 0 and out:
-            return out.splitlines()[-1]
-        time.sleep(0.2)
+        trovate = [w for w in out.split() if w not in tranne] if rc == 0 else []
+        if trovate:
+            return trovate[-1]
+        time.sleep(0.1)
     raise Fallito(f"no window titled /{titolo}/ within {attesa}s")
 
 
@@ -64,32 +67,50 @@ def sparita(wid, attesa=TIMEOUT):
         rc, out = xdotool("search", "--onlyvisible", "--name", ".", attesa=5)
         if wid not in out.split():
             return
-        time.sleep(0.2)
+        time.sleep(0.1)
     raise Fallito(f"window {wid} still shown after {attesa}s")
 
 
-def fuoco(wid):
-    # No window manager runs under Xvfb: the input focus is set directly.
-    xdotool("windowfocus", "--sync", wid)
-    time.sleep(0.3)
+def fuoco(wid, attesa=TIMEOUT):
+    """Gives the window the input focus and waits until the X server says it has it.
+
+    No window manager runs under Xvfb: the focus is set directly. The server
+    queues the window's focus-in before any key sent afterwards, so the program
+    sees the keys arrive in the window that has the focus."""
+    scadenza = time.monotonic() + attesa
+    while time.monotonic() < scadenza:
+        xdotool("windowfocus", "--sync", wid)
+        rc, out = xdotool("getwindowfocus", attesa=5)
+        if rc == 0 and out == wid:
+            return
+        time.sleep(0.1)
+    raise Fallito(f"window {wid} never got the focus within {attesa}s")
 
 
+# Keys go through the X server in order, so the program handles them in the
+# order sent: no pause is needed between them, only before looking for what
+# they produce (a window, a file), and each of those is waited for.
 def tasti(*nomi):
-    xdotool("key", "--delay", "60", *nomi)
-    time.sleep(0.2)
+    rc, _ = xdotool("key", "--delay", "60", *nomi)
+    if rc != 0:
+        raise Fallito(f"xdotool key {' '.join(nomi)} failed")
 
 
 def scrivi(testo):
-    xdotool("type", "--delay", "60", testo)
-    time.sleep(0.2)
+    rc, _ = xdotool("type", "--delay", "60", testo)
+    if rc != 0:
+        raise Fallito(f"xdotool type {testo!r} failed")
 
 
 def attendi_file(percorso, attesa=TIMEOUT):
+    """Waits until the file exists and holds a whole line."""
     scadenza = time.monotonic() + attesa
     while time.monotonic() < scadenza:
-        if os.path.exists(percorso) and os.path.getsize(percorso) > 0:
-            return
-        time.sleep(0.2)
+        if os.path.exists(percorso):
+            with open(percorso, "rb") as f:
+                if f.read().endswith(b"\n"):
+                    return
+        time.sleep(0.1)
     raise Fallito(f"{percorso} never appeared")
 
 
@@ -155,7 +176,9 @@ def prova(tempix, lavoro):
         tasti("Return", "Return")
 
         passo("saved message")
-        avviso = finestra("^Tempix timbratura$")
+        # The message box has the main window's title; the main window is hidden
+        # while the form is open, but it is never taken for the box.
+        avviso = finestra("^Tempix timbratura$", tranne=(menu,))
         fuoco(avviso)
         tasti("Return")
         sparita(avviso)
@@ -168,7 +191,7 @@ def prova(tempix, lavoro):
                 righe = f.read().decode("cp1252").split("\r\n")
             if RIGA_ATTESA in righe:
                 break
-            time.sleep(0.2)
+            time.sleep(0.1)
         if righe[:2] != ["4/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00", RIGA_ATTESA]:
             raise Fallito(f"archive holds {righe!r}, expected our line after 4/3/2008")
 

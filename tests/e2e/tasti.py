@@ -55,14 +55,12 @@ class Contatore:
         if rc != 0:
             raise Fallito(f"xdotool key {' '.join(nomi)} failed")
         self.tasti += len(nomi)
-        time.sleep(0.15)
 
     def scrivi(self, testo):
         rc, _ = xdotool("type", "--delay", "80", testo)
         if rc != 0:
             raise Fallito(f"xdotool type {testo!r} failed")
         self.tasti += len(testo)
-        time.sleep(0.15)
 
 
 def righe_archivio(dati):
@@ -71,11 +69,13 @@ def righe_archivio(dati):
 
 
 def attendi_righe(dati, quante):
-    """Waits until the archive holds that many lines: the save has happened."""
+    """Waits until the archive holds that many lines: the save has happened.
+
+    "Salva e continua" saves and readies the form for the next day while it
+    handles one key, so the keys sent once the line is on disk reach the new day."""
     scadenza = time.monotonic() + TIMEOUT
     while time.monotonic() < scadenza:
         if len(righe_archivio(dati)) >= quante:
-            time.sleep(0.3)  # the form gets ready for the next day
             return
         time.sleep(0.1)
     raise Fallito(f"the archive never reached {quante} lines: {righe_archivio(dati)!r}")
