@@ -3,7 +3,6 @@
 #include "core/Cp1252.h"
 
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -219,7 +218,7 @@ inline unsigned Val(char c) {
 } // namespace
 
 // The same reading byte by byte, for the lines near the end of the bytes.
-bool LeggiRigaFileAttenta(std::string_view byte, RigaFile& riga) {
+static bool LeggiRigaFileAttenta(std::string_view byte, RigaFile& riga) {
     const char* const base = byte.data();
     const char* const fine = base + byte.size();
     const char* p = base;
@@ -446,3 +445,4 @@ std::string ComponiRiga(std::string_view data, std::string_view entrata, std::st
 }
 
 } // namespace tempix
+

@@ -201,10 +201,20 @@ Esito StatoArchivio::CaricaArchivio() {
                 Archivio.AggiungiDalTesto(inizio, letta.lunghezza, letta.chiave, true, letta.giorno);
                 continue;
             }
-            // A Windows-1252 byte takes at most three bytes in UTF-8.
+            // A Windows-1252 byte takes at most three bytes in UTF-8. Only the
+            // service holds such bytes: what follows it keeps its length.
             utf8.resize(letta.lunghezza * 3);
-            const char* fine = ScriviUtf8(std::string_view(Archivio.Testo() + inizio, letta.lunghezza), utf8.data());
-            aggiungiConvertita(std::string_view(utf8.data(), fine ? static_cast<std::size_t>(fine - utf8.data()) : 0));
+            const char* riga = Archivio.Testo() + inizio;
+            const char* fine = ScriviUtf8(std::string_view(riga, letta.lunghezza), utf8.data());
+            const std::size_t lunghezza = fine ? static_cast<std::size_t>(fine - utf8.data()) : 0;
+            const std::size_t primaDelServizio = static_cast<std::size_t>(letta.giorno.servizio.data() - riga);
+            const std::size_t dopoIlServizio = letta.lunghezza - primaDelServizio - letta.giorno.servizio.size();
+            const std::size_t dove = Archivio.AccodaTesto(std::string_view(utf8.data(), lunghezza));
+            Giorno giorno = letta.giorno;
+            giorno.servizio = std::string_view(Archivio.Testo() + dove + primaDelServizio,
+                                               lunghezza - primaDelServizio - dopoIlServizio);
+            giorno.tipo = ClassificaServizio(giorno.servizio);
+            Archivio.AggiungiDalTesto(dove, lunghezza, letta.chiave, false, giorno);
             continue;
         }
         // Any other line: split at LF, without its CR, checked in full.

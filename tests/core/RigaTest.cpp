@@ -158,8 +158,9 @@ TEST(Riga, LetturaVeloceComeLaVerificaCompleta) {
         EXPECT_TRUE(g.entrata == giorno->entrata && g.uscita == giorno->uscita && g.fisso == giorno->fisso &&
                     g.salto == giorno->salto)
             << riga;
-        if (!letta.cp1252)
+        if (!letta.cp1252) {
             EXPECT_TRUE(g.servizio == giorno->servizio && g.tipo == giorno->tipo) << riga;
+        }
     }
     EXPECT_GT(accettate, 2000); // the quick reading did take many lines, mutated ones too
 }
