@@ -195,18 +195,23 @@ Esito StatoArchivio::CaricaArchivio() {
         const std::size_t inizio = pos;
         ++numero;
         RigaFile letta;
-        if (LeggiRigaFile(resto, letta)) {
+        const bool letto = LeggiRigaFile(resto, letta);
+        if (letto && !letta.cp1252) {
             pos += letta.avanti;
-            if (!letta.cp1252) {
-                Archivio.AggiungiDalTesto(inizio, letta.lunghezza, letta.chiave, true, letta.giorno);
-                continue;
-            }
-            // A Windows-1252 byte takes at most three bytes in UTF-8. Only the
-            // service holds such bytes: what follows it keeps its length.
+            Archivio.AggiungiDalTesto(inizio, letta.lunghezza, letta.chiave, true, letta.giorno);
+            continue;
+        }
+        // A Windows-1252 byte takes at most three bytes in UTF-8. Only the
+        // service holds such bytes: what follows it keeps its length.
+        const char* fine = nullptr;
+        if (letto) {
             utf8.resize(letta.lunghezza * 3);
+            fine = ScriviUtf8(std::string_view(Archivio.Testo() + inizio, letta.lunghezza), utf8.data());
+        }
+        if (fine) {
+            pos += letta.avanti;
             const char* riga = Archivio.Testo() + inizio;
-            const char* fine = ScriviUtf8(std::string_view(riga, letta.lunghezza), utf8.data());
-            const std::size_t lunghezza = fine ? static_cast<std::size_t>(fine - utf8.data()) : 0;
+            const auto lunghezza = static_cast<std::size_t>(fine - utf8.data());
             const std::size_t primaDelServizio = static_cast<std::size_t>(letta.giorno.servizio.data() - riga);
             const std::size_t dopoIlServizio = letta.lunghezza - primaDelServizio - letta.giorno.servizio.size();
             const std::size_t dove = Archivio.AccodaTesto(std::string_view(utf8.data(), lunghezza));
@@ -567,7 +572,7 @@ std::optional<Data> StatoArchivio::GiornoDiRiferimento() const {
                 return Data{std::chrono::year{k / 10000}, std::chrono::month{static_cast<unsigned>(k / 100 % 100)},
                             std::chrono::day{static_cast<unsigned>(k % 100)}};
     }
-    if (Archivio.empty())
+    if (Archivio.empty() || Archivio.Chiave(Archivio.size() - 1) < 0)
         return std::nullopt;
     return Archivio.Giorno(Archivio.size() - 1).data;
 }
@@ -602,7 +607,8 @@ void StatoArchivio::CaricaServizi() {
     ElencoServizi.clear();
     ElencoServizi.reserve(Archivio.size());
     for (std::size_t i = 0; i < Archivio.size(); ++i)
-        ElencoServizi.emplace_back(Archivio.Giorno(i).servizio);
+        if (Archivio.Chiave(i) >= 0)
+            ElencoServizi.emplace_back(Archivio.Giorno(i).servizio);
     EliminaDuplicati(ElencoServizi);
 }
 
