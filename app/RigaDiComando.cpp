@@ -197,9 +197,8 @@ int EseguiComando(const std::vector<std::string>& argomenti, std::ostream& uscit
         return fallisce("la cartella dei dati " + cartella + " non esiste.");
     if (!S_ISDIR(st.st_mode))
         return fallisce(cartella + " non è una cartella: indicare la cartella dei dati.");
+    // A read writes nothing into the data folder.
     StatoArchivio stato(cartella);
-    // Nothing is written into the data folder, not even the index of the archive.
-    stato.UsaIndice(false);
     if (!stato.EsisteArchivio())
         return fallisce("l'archivio " + stato.PercorsoArchivio() + " non esiste.");
     if (const Esito letto = stato.CaricaArchivio(); !letto)

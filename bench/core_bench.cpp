@@ -1,6 +1,7 @@
 // Times the archive routines on a generated 40-year archive and compares
 // them with plainly reading and writing the same file.
 #include "bench/ArchivioGenerato.h"
+#include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
 
 #include <benchmark/benchmark.h>
@@ -62,12 +63,9 @@ void ScritturaSemplice(benchmark::State& state) {
         ScriviFile(percorso, file);
 }
 
-// The archive as the program leaves it: its index is current (the read
-// before the loop makes it, as the program's own saves do).
+// The program's read: every line checked and its typed day built, then the years.
 void CaricaArchivio(benchmark::State& state) {
     StatoArchivio stato(cartella);
-    if (!stato.CaricaArchivio())
-        std::abort();
     for (auto _ : state) {
         if (!stato.CaricaArchivio())
             std::abort();
@@ -75,19 +73,6 @@ void CaricaArchivio(benchmark::State& state) {
         benchmark::DoNotOptimize(stato.ElencoAnni.data());
     }
     state.counters["righe"] = static_cast<double>(stato.Archivio.size());
-}
-
-// The same read when the index cannot be used (the archive was changed by
-// another program, or comes from an earlier installation): every line checked.
-void CaricaArchivioControllando(benchmark::State& state) {
-    StatoArchivio stato(cartella);
-    stato.UsaIndice(false);
-    for (auto _ : state) {
-        if (!stato.CaricaArchivio())
-            std::abort();
-        stato.CaricaAnni();
-        benchmark::DoNotOptimize(stato.ElencoAnni.data());
-    }
 }
 
 void SalvaArchivio(benchmark::State& state) {
@@ -106,42 +91,66 @@ void SalvaArchivio(benchmark::State& state) {
     }
 }
 
+namespace riepiloghi = tempix::riepiloghi;
+
+// What the month view computes for one month of the 40 years.
 void VistaMese(benchmark::State& state) {
     StatoArchivio stato(cartella);
     if (!stato.CaricaArchivio())
         std::abort();
-    stato.CaricaAnni();
-    for (auto _ : state) {
-        stato.CaricaAnno(2008);
-        stato.CaricaMese(3);
-        stato.CalcolaContatoriMese();
-        stato.ContaTurniMese();
-        benchmark::DoNotOptimize(stato.DiffAnno(2008));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(riepiloghi::CalcolaVistaMese(stato.Archivio, 2008, 3));
 }
 
+// The multi-year view and its chart.
 void VistaAnni(benchmark::State& state) {
     StatoArchivio stato(cartella);
     if (!stato.CaricaArchivio())
         std::abort();
     stato.CaricaAnni();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(riepiloghi::CalcolaVistaAnni(stato.Archivio, stato.ElencoAnni));
+}
+
+// Every summary of the 40 years: each month, each year, and the hour bank at
+// the end of every month.
+void RiepiloghiTutti(benchmark::State& state) {
+    StatoArchivio stato(cartella);
+    if (!stato.CaricaArchivio())
+        std::abort();
+    stato.CaricaAnni();
     for (auto _ : state) {
+        long long banca = 0;
         for (const int anno : stato.ElencoAnni) {
-            stato.CaricaAnno(anno);
-            stato.CalcolaContatoriAnno();
-            benchmark::DoNotOptimize(stato.Contatori);
+            benchmark::DoNotOptimize(riepiloghi::CalcolaVistaAnno(stato.Archivio, anno));
+            for (int mese = 1; mese <= 12; ++mese)
+                benchmark::DoNotOptimize(riepiloghi::CalcolaVistaMese(stato.Archivio, anno, mese));
         }
+        banca += riepiloghi::SaldoFinoA(stato.Archivio, tempix::Data{std::chrono::year{stato.ElencoAnni.back()},
+                                                                     std::chrono::December, std::chrono::day{31}});
+        benchmark::DoNotOptimize(banca);
     }
+}
+
+// The hour bank alone, as the main window shows it.
+void BancaOre(benchmark::State& state) {
+    StatoArchivio stato(cartella);
+    if (!stato.CaricaArchivio())
+        std::abort();
+    const tempix::Data oggi{std::chrono::year{2030}, std::chrono::January, std::chrono::day{1}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(riepiloghi::SaldoFinoA(stato.Archivio, oggi));
 }
 
 BENCHMARK(LetturaSemplice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LetturaRighe)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CaricaArchivio)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CaricaArchivioControllando)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ScritturaSemplice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SalvaArchivio)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VistaMese)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VistaAnni)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RiepiloghiTutti)->Unit(benchmark::kMillisecond);
+BENCHMARK(BancaOre)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's wall and CPU time per iteration (ns) for the ratios
 // printed at the end; with --benchmark_repetitions the fastest run counts, as
@@ -201,16 +210,14 @@ int main(int argc, char** argv) {
                     ms < limiteMs ? "ok" : "MANCATO");
     };
     std::printf("\nArchivio generato: %zu byte\n", file.size());
-    rapporto("CaricaArchivio+CaricaAnni / lettura byte", "CaricaArchivio", "LetturaSemplice", 3.0);
+    // Every line checked and typed: within 5x reading the bytes alone.
+    rapporto("CaricaArchivio+CaricaAnni / lettura byte", "CaricaArchivio", "LetturaSemplice", 5.0);
     rapporto("CaricaArchivio+CaricaAnni / lettura righe", "CaricaArchivio", "LetturaRighe", 3.0);
-    // Without the index (first read after a change by another program): shown, no target.
-    if (presente("CaricaArchivioControllando", "LetturaSemplice"))
-        std::printf("%-40s %8.2fx (CPU %6.2fx)  senza indice, ogni riga controllata\n",
-                    "  idem senza indice / lettura byte", t["CaricaArchivioControllando"] / t["LetturaSemplice"],
-                    c["CaricaArchivioControllando"] / c["LetturaSemplice"]);
     rapporto("SalvaArchivio / scrittura con fsync", "SalvaArchivio", "ScritturaSemplice", 2.0);
     durata("vista mese", "VistaMese", 1.0);
     durata("vista pluriennale", "VistaAnni", 5.0);
+    durata("ogni mese, ogni anno e la banca ore", "RiepiloghiTutti", 1000.0);
+    durata("banca ore", "BancaOre", 1.0);
 
     std::error_code ec;
     std::filesystem::remove_all(cartella, ec);

@@ -1,110 +1,82 @@
 #include "core/Contatori.h"
 
 #include "core/Calendario.h"
-#include "core/Ore.h"
-#include "core/Riga.h"
 
 namespace tempix {
-TipoGiorno ClassificaServizio(std::string_view servizio) {
-    if (servizio == "Riposo")
-        return TipoGiorno::Riposo;
-    if (servizio == "Ferie")
-        return TipoGiorno::Ferie;
-    if (servizio == "Recupero")
-        return TipoGiorno::Recupero;
-    if (servizio == "Malattia")
-        return TipoGiorno::Malattia;
-    if (servizio == "Permesso")
-        return TipoGiorno::Permesso;
-    if (servizio == "Permesso sindacale" || servizio == "Motivi familiari" || servizio == "Donazione sangue" ||
-        servizio == "Permesso elettorale")
-        return TipoGiorno::PermessoContato;
-    return TipoGiorno::Lavorativo;
+
+void Conteggio::Aggiungi(const Giorno& g) {
+    ++righe_;
+    const int chiave = g.Chiave();
+    if (chiave == ultimaChiave_)
+        ++ripetute_;
+    ultimaChiave_ = chiave;
+    // Only the counted leave kinds, worked days and the generic "Permesso" can be weekday holidays.
+    const bool puoEssereFesta = g.tipo == TipoGiorno::PermessoContato || g.tipo == TipoGiorno::Permesso ||
+                                g.tipo == TipoGiorno::Lavorativo;
+    const bool festa = puoEssereFesta && FestaInfrasettimanale(g.data);
+    switch (g.tipo) {
+    case TipoGiorno::Riposo:
+        ++c_.riposi;
+        break;
+    case TipoGiorno::Ferie:
+        ++c_.ferie;
+        break;
+    case TipoGiorno::Malattia:
+        ++c_.malattie;
+        break;
+    case TipoGiorno::Recupero:
+        ++c_.recuperi;
+        break;
+    case TipoGiorno::PermessoContato:
+        // On a weekday holiday the counted leave kinds count as festivi instead.
+        if (festa)
+            ++c_.festivi;
+        else
+            ++c_.permessi;
+        break;
+    case TipoGiorno::Permesso:
+    case TipoGiorno::Lavorativo:
+        if (festa)
+            ++c_.festivi;
+        break;
+    }
+    if (g.salto)
+        ++c_.salti;
+    c_.minutiLavorati += g.MinutiLavorati();
+    c_.minutiPrevisti += g.MinutiPrevisti();
+    if (g.entrata != Ora{}) {
+        const int h = g.entrata.ore;
+        if (h < 11)
+            ++turni_.mattine;
+        else if (h < 18)
+            ++turni_.pomeriggi;
+        else
+            ++turni_.sere;
+    }
 }
 
-ContatoriGiorni ContaGiorni(const std::vector<std::string>& righe) {
-    ContatoriGiorni c;
-    int righeValide = 0;
-    int ripetute = 0;
-    std::string_view precedente;
-    bool primo = true;
-    for (const auto& testo : righe) {
-        const auto riga = LeggiRigaQualsiasi(testo);
-        if (!riga)
-            continue;
-        ++righeValide;
-        const std::string_view data = Campo(testo, 0);
-        if (!primo && data == precedente)
-            ++ripetute;
-        else
-            precedente = data;
-        primo = false;
-
-        const TipoGiorno tipo = ClassificaServizio(riga->servizio);
-        const bool festa = FestaInfrasettimanale(riga->data);
-        switch (tipo) {
-        case TipoGiorno::Riposo:
-            ++c.riposi;
-            break;
-        case TipoGiorno::Ferie:
-            ++c.ferie;
-            break;
-        case TipoGiorno::Malattia:
-            ++c.malattie;
-            break;
-        case TipoGiorno::Recupero:
-            ++c.recuperi;
-            break;
-        case TipoGiorno::PermessoContato:
-            // On a weekday holiday the counted leave kinds count as festivi instead.
-            if (festa)
-                ++c.festivi;
-            else
-                ++c.permessi;
-            break;
-        case TipoGiorno::Permesso:
-        case TipoGiorno::Lavorativo:
-            if (festa)
-                ++c.festivi;
-            break;
-        }
-        if (riga->salto)
-            ++c.salti;
-        c.minutiLavorati += MinutiLavorati(riga->entrata, riga->uscita);
-        c.minutiPrevisti += riga->fisso.Minuti();
-    }
-    c.giorniLavorati = (righeValide - ripetute) - (c.riposi + c.ferie + c.malattie + c.recuperi + c.permessi + c.salti);
+ContatoriGiorni Conteggio::Contatori() const {
+    ContatoriGiorni c = c_;
+    c.giorniLavorati = (righe_ - ripetute_) - (c.riposi + c.ferie + c.malattie + c.recuperi + c.permessi + c.salti);
     return c;
 }
 
-TurniMese ContaTurni(const std::vector<std::string>& righe) {
-    TurniMese t;
-    for (const auto& testo : righe) {
-        const auto riga = LeggiRigaQualsiasi(testo);
-        if (!riga || riga->entrata == Ora{})
-            continue;
-        const int h = riga->entrata.ore;
-        if (h < 11)
-            ++t.mattine;
-        else if (h < 18)
-            ++t.pomeriggi;
-        else
-            ++t.sere;
-    }
-    return t;
+namespace {
+Conteggio Conta(const TabellaRighe& tabella, int da, int a) {
+    Conteggio conteggio;
+    for (std::size_t i = 0; i < tabella.size(); ++i)
+        if (const int k = tabella.Chiave(i); k >= 0 && k >= da && k <= a)
+            conteggio.Aggiungi(tabella.Giorno(i));
+    return conteggio;
+}
+} // namespace
+
+ContatoriGiorni ContaGiorni(const TabellaRighe& tabella, int da, int a) {
+    return Conta(tabella, da, a).Contatori();
 }
 
-int ContaDateRipetute(const std::vector<std::string>& righe) {
-    int conta = 0;
-    std::string_view precedente;
-    for (const auto& riga : righe) {
-        const std::string_view data = Campo(riga, 0);
-        if (data == precedente)
-            ++conta;
-        else
-            precedente = data;
-    }
-    return conta;
+TurniMese ContaTurni(const TabellaRighe& tabella, int da, int a) {
+    return Conta(tabella, da, a).Turni();
 }
 
 } // namespace tempix

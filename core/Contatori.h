@@ -1,24 +1,10 @@
 #pragma once
-// The kinds of day of the service field and the counters shown by the month,
-// year and multi-year views. All sums are 32-bit or wider.
-#include <string>
-#include <string_view>
-#include <vector>
+// The counters shown by the month, year and multi-year views, from the typed
+// days of the archive. All sums are 32-bit or wider.
+#include "core/Giorno.h"
+#include "core/TabellaRighe.h"
 
 namespace tempix {
-
-enum class TipoGiorno {
-    Lavorativo, // any other text: the name of a worked service
-    Riposo,
-    Ferie,
-    Recupero,
-    Malattia,
-    Permesso,        // the generic "Permesso": counted as a worked day
-    PermessoContato, // "Permesso sindacale", "Motivi familiari", "Donazione sangue", "Permesso elettorale"
-};
-
-// The kind of a service text, compared exactly (letter case included).
-TipoGiorno ClassificaServizio(std::string_view servizio);
 
 struct ContatoriGiorni {
     int giorniLavorati = 0;
@@ -41,14 +27,26 @@ struct TurniMese {
     friend bool operator==(const TurniMese&, const TurniMese&) = default;
 };
 
-// Counts a table of archive lines (six or seven fields); lines that do not
-// parse are left out of every counter.
-ContatoriGiorni ContaGiorni(const std::vector<std::string>& righe);
+// Counts days given one by one, in archive order: a line with the same date
+// as the one before it (the second half of a split day) is not another day.
+class Conteggio {
+public:
+    void Aggiungi(const Giorno& giorno);
+    ContatoriGiorni Contatori() const;
+    // The service split; days with entry 00.00.00 are not counted.
+    const TurniMese& Turni() const { return turni_; }
 
-// The service split of a table of lines; days with entry "0" are not counted.
-TurniMese ContaTurni(const std::vector<std::string>& righe);
+private:
+    ContatoriGiorni c_;
+    TurniMese turni_;
+    int righe_ = 0;
+    int ripetute_ = 0;
+    int ultimaChiave_ = -1;
+};
 
-// Lines whose date text equals that of the line before it (split days).
-int ContaDateRipetute(const std::vector<std::string>& righe);
+// The lines of a table whose date (yyyymmdd) lies in [da, a]; lines that are
+// not valid are left out of every counter.
+ContatoriGiorni ContaGiorni(const TabellaRighe& tabella, int da = 0, int a = 99999999);
+TurniMese ContaTurni(const TabellaRighe& tabella, int da = 0, int a = 99999999);
 
 } // namespace tempix

@@ -23,7 +23,6 @@ enum class FaseScrittura {
     Sincronizzazione,         // its bytes synced to disk
     Rinomina,                 // it replaces the old file
     SincronizzazioneCartella, // the folder synced, so the rename lasts
-    Indice,                   // the index of the new archive is written
 };
 using GuastoScrittura = std::function<bool(FaseScrittura)>;
 

@@ -7,33 +7,32 @@
 namespace tempix {
 
 std::optional<ModelloTurno> ModelloDelServizio(const TabellaRighe& archivio, std::string_view servizio) {
-    // The archive is kept in date order, but one edited by hand may not be:
-    // the date decides, not the place.
+    // The archive is kept in date order, but a table built otherwise may not
+    // be: the date decides, not the place.
     int migliore = -1;
-    std::string_view scelta;
-    for (const std::string_view riga : archivio) {
-        if (Campo(riga, 4) != servizio)
+    const Giorno* scelta = nullptr;
+    for (std::size_t i = 0; i < archivio.size(); ++i) {
+        const int chiave = archivio.Chiave(i);
+        if (chiave < 0 || archivio.Giorno(i).servizio != servizio)
             continue;
-        const int chiave = ChiaveRiga(riga);
-        if (chiave >= 0 && chiave >= migliore) {
+        if (chiave >= migliore) {
             migliore = chiave;
-            scelta = riga;
+            scelta = &archivio.Giorno(i);
         }
     }
-    if (migliore < 0)
+    if (!scelta)
         return std::nullopt;
-    return ModelloTurno{OraPerModulo(Campo(scelta, 1)), OraPerModulo(Campo(scelta, 2)), OraPerModulo(Campo(scelta, 5))};
+    return ModelloTurno{ScriviOraModulo(scelta->entrata), ScriviOraModulo(scelta->uscita),
+                        ScriviOraModulo(scelta->fisso)};
 }
 
 std::string DescriviGiorno(std::string_view riga) {
-    const std::optional<Data> data = DataRigaValida(riga);
-    if (!data)
+    const std::optional<Giorno> giorno = LeggiRiga(riga);
+    if (!giorno)
         return std::string(riga);
-    std::string testo = NomeGiorno(*data) + " " + ScriviData(*data) + ", " + std::string(Campo(riga, 4));
-    const std::string_view entrata = Campo(riga, 1);
-    const std::string_view uscita = Campo(riga, 2);
-    if (entrata != "0" || uscita != "0")
-        testo += " " + NormalizzaOra(entrata) + "-" + NormalizzaOra(uscita);
+    std::string testo = NomeGiorno(giorno->data) + " " + ScriviData(giorno->data) + ", " + std::string(giorno->servizio);
+    if (giorno->entrata != Ora{} || giorno->uscita != Ora{})
+        testo += " " + ScriviOraArchivio(giorno->entrata) + "-" + ScriviOraArchivio(giorno->uscita);
     return testo;
 }
 

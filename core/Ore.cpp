@@ -97,13 +97,17 @@ std::string NormalizzaOra(std::string_view testo) {
     const auto ora = LeggiOra(testo);
     if (!ora)
         return std::string(testo);
-    if (ora->ore == 0 && ora->minuti == 0 && ora->secondi == 0)
+    return ScriviOraArchivio(*ora);
+}
+
+std::string ScriviOraArchivio(const Ora& ora) {
+    if (ora.ore == 0 && ora.minuti == 0 && ora.secondi == 0)
         return "0";
-    std::string out = std::to_string(ora->ore);
+    std::string out = std::to_string(ora.ore);
     out += '.';
-    DueCifre(out, ora->minuti);
+    DueCifre(out, ora.minuti);
     out += '.';
-    DueCifre(out, ora->secondi);
+    DueCifre(out, ora.secondi);
     return out;
 }
 

@@ -53,6 +53,9 @@ std::string NormalizzaOra(std::string_view testo);
 // 7.12.00 gives 07.12.00). A text that is not a valid time comes back unchanged.
 std::string OraPerModulo(std::string_view testo);
 
+// Stored form of a time: "0" for midnight, else "h.nn.ss".
+std::string ScriviOraArchivio(const Ora& ora);
+
 // "hh.nn.ss" of a time.
 std::string ScriviOraModulo(const Ora& ora);
 

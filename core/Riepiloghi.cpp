@@ -5,7 +5,7 @@
 #include "core/Riga.h"
 
 #include <algorithm>
-#include <charconv>
+#include <map>
 
 namespace tempix::riepiloghi {
 namespace {
@@ -17,71 +17,28 @@ std::string Maiuscolo(std::string testo) {
     return testo;
 }
 
-bool Cifra(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
+// The date keys (yyyymmdd) of a whole year and of one month.
+constexpr int PrimoAnno(int anno) {
+    return anno * 10000;
+}
+constexpr int UltimoAnno(int anno) {
+    return anno * 10000 + 9999;
+}
+constexpr int PrimoMese(int anno, int mese) {
+    return anno * 10000 + mese * 100;
+}
+constexpr int UltimoMese(int anno, int mese) {
+    return anno * 10000 + mese * 100 + 99;
 }
 
-// Where the date field of a line ends (8 to 10 characters, then ";" or the
-// end), read by position: the views run this for every archive line, once
-// per year shown. 0 when the field cannot be a date.
-std::size_t FineData(std::string_view riga) {
-    const char* p = riga.data();
-    const std::size_t n = riga.size();
-    auto termina = [p, n](std::size_t i) { return i == n || (i < n && p[i] == ';'); };
-    const std::size_t q = n < 8 ? 0 : termina(8) ? 8 : termina(9) ? 9 : termina(10) ? 10 : 0;
-    if (q == 0 || p[q - 5] != '/' || !Cifra(p[q - 4]) || !Cifra(p[q - 3]) || !Cifra(p[q - 2]) || !Cifra(p[q - 1]) ||
-        !Cifra(p[q - 6]))
-        return 0;
-    return q;
+// Calls `fare(i)` for each valid line of the archive whose key lies in [da, a].
+template <typename F> void PerOgniGiorno(const TabellaRighe& archivio, int da, int a, F&& fare) {
+    for (std::size_t i = 0; i < archivio.size(); ++i)
+        if (const int k = archivio.Chiave(i); k >= 0 && k >= da && k <= a)
+            fare(i);
 }
 
-bool AnnoMese(std::string_view riga, int& anno, int& mese) {
-    const std::size_t q = FineData(riga);
-    if (q == 0)
-        return false;
-    const char* p = riga.data();
-    anno = (p[q - 4] - '0') * 1000 + (p[q - 3] - '0') * 100 + (p[q - 2] - '0') * 10 + (p[q - 1] - '0');
-    if (p[q - 7] == '/') {
-        mese = p[q - 6] - '0';
-        return true;
-    }
-    if (q < 9 || !Cifra(p[q - 7]) || p[q - 8] != '/')
-        return false;
-    mese = (p[q - 7] - '0') * 10 + (p[q - 6] - '0');
-    return true;
-}
 } // namespace
-
-void RigheDellAnno(const TabellaRighe& archivio, int anno, std::vector<std::string>& righe) {
-    std::size_t n = 0;
-    if (anno >= 1 && anno <= 9999) {
-        for (std::size_t i = 0; i < archivio.size(); ++i) {
-            if (archivio.Chiave(i) / 10000 != anno)
-                continue;
-            if (n == righe.size())
-                righe.emplace_back();
-            std::string& riga = righe[n++];
-            riga.assign(archivio[i]);
-            riga += ';';
-            char indice[24];
-            riga.append(indice, std::to_chars(indice, indice + sizeof indice, i).ptr);
-        }
-    }
-    righe.resize(n);
-}
-
-void RigheDelMese(const std::vector<std::string>& righeAnno, int mese, std::vector<std::string>& righe) {
-    std::size_t n = 0;
-    for (const auto& riga : righeAnno) {
-        int a, m;
-        if (!AnnoMese(riga, a, m) || m != mese)
-            continue;
-        if (n == righe.size())
-            righe.emplace_back();
-        righe[n++].assign(riga);
-    }
-    righe.resize(n);
-}
 
 bool MeseConGiorni(const TabellaRighe& archivio, int anno, int mese) {
     const int primo = anno * 10000 + mese * 100;
@@ -91,38 +48,19 @@ bool MeseConGiorni(const TabellaRighe& archivio, int anno, int mese) {
     return false;
 }
 
-int UltimoMese(const std::vector<std::string>& righeAnno) {
-    int a = 0, m = 0;
-    if (righeAnno.empty() || !AnnoMese(righeAnno.back(), a, m))
-        return 0;
-    return m;
-}
-
 long long DiffAnno(const TabellaRighe& archivio, int anno) {
     long long totale = 0;
     if (anno < 1 || anno > 9999)
         return 0;
-    for (std::size_t i = 0; i < archivio.size(); ++i) {
-        if (archivio.Chiave(i) / 10000 != anno)
-            continue;
-        const auto campi = DividiCampi(archivio[i]);
-        if (campi.size() < 6)
-            continue;
-        totale += DiffGiorno(campi[0], campi[1], campi[2], campi[5]);
-    }
+    PerOgniGiorno(archivio, PrimoAnno(anno), UltimoAnno(anno),
+                  [&](std::size_t i) { totale += archivio.Giorno(i).Differenza(); });
     return totale;
 }
 
 long long SaldoFinoA(const TabellaRighe& archivio, const Data& giorno) {
     const int fino = ChiaveNumerica(giorno);
     long long totale = 0;
-    for (std::size_t i = 0; i < archivio.size(); ++i) {
-        if (archivio.Chiave(i) < 0 || archivio.Chiave(i) > fino)
-            continue;
-        const auto campi = DividiCampi(archivio[i]);
-        if (campi.size() >= 6)
-            totale += DiffGiorno(campi[0], campi[1], campi[2], campi[5]);
-    }
+    PerOgniGiorno(archivio, 0, fino, [&](std::size_t i) { totale += archivio.Giorno(i).Differenza(); });
     return totale;
 }
 
@@ -134,20 +72,18 @@ std::string TestoBancaOre(const TabellaRighe& archivio, const Data& oggi) {
 
 VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese) {
     VistaMese vista;
-    std::vector<std::string> righeAnno, righeMese;
-    RigheDellAnno(archivio, anno, righeAnno);
-    RigheDelMese(righeAnno, mese, righeMese);
-    // Summed in 64 bits from the rows' differences, so no month can overflow.
+    // Summed in 64 bits, so no month can overflow.
     long long minutiMese = 0;
-    for (const auto& riga : righeMese)
-        if (auto celle = CelleGiorno(riga)) {
-            minutiMese += ValoreNumerico((*celle)[8]);
-            vista.righe.push_back(std::move(*celle));
-            // The table line without its seventh field, the Archivio index.
-            vista.linee.push_back(riga.substr(0, riga.rfind(';')));
-        }
-    const ContatoriGiorni c = ContaGiorni(righeMese);
-    const TurniMese t = ContaTurni(righeMese);
+    Conteggio conteggio;
+    PerOgniGiorno(archivio, PrimoMese(anno, mese), UltimoMese(anno, mese), [&](std::size_t i) {
+        const Giorno& g = archivio.Giorno(i);
+        minutiMese += g.Differenza();
+        conteggio.Aggiungi(g);
+        vista.righe.push_back(CelleGiorno(g, i));
+        vista.linee.emplace_back(archivio[i]);
+    });
+    const ContatoriGiorni c = conteggio.Contatori();
+    const TurniMese& t = conteggio.Turni();
     const long long minutiAnno = DiffAnno(archivio, anno);
     // The hour bank at the end of this month: every earlier year too.
     const Data fineMese{std::chrono::year_month_day_last{
@@ -170,18 +106,25 @@ VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese) {
 
 VistaRiepilogo CalcolaVistaAnno(const TabellaRighe& archivio, int anno) {
     VistaRiepilogo vista;
-    std::vector<std::string> righeAnno, righeMese;
-    RigheDellAnno(archivio, anno, righeAnno);
-    const int ultimo = UltimoMese(righeAnno);
+    // One pass over the year: each line goes to its month and to the year.
+    std::array<Conteggio, 13> mesi;
+    Conteggio annuale;
+    int ultimo = 0;
+    if (anno >= 1 && anno <= 9999)
+        PerOgniGiorno(archivio, PrimoAnno(anno), UltimoAnno(anno), [&](std::size_t i) {
+            const Giorno& g = archivio.Giorno(i);
+            mesi[static_cast<std::size_t>(g.Mese())].Aggiungi(g);
+            annuale.Aggiungi(g);
+            ultimo = std::max(ultimo, g.Mese());
+        });
     long long saldo = 0;
     for (int m = 1; m <= ultimo; ++m) {
-        RigheDelMese(righeAnno, m, righeMese);
-        const ContatoriGiorni c = ContaGiorni(righeMese);
+        const ContatoriGiorni c = mesi[static_cast<std::size_t>(m)].Contatori();
         vista.righe.push_back(CelleContatori(MeseAnno(m, anno), c));
         saldo += c.minutiLavorati - c.minutiPrevisti;
         vista.grafico.push_back({NomeMeseMaiuscolo(m).substr(0, 3), c.minutiLavorati, c.minutiPrevisti, saldo});
     }
-    const ContatoriGiorni c = ContaGiorni(righeAnno);
+    const ContatoriGiorni c = annuale.Contatori();
     const auto totali = CelleContatori("Totali anno " + std::to_string(anno) + ":", c);
     for (std::size_t i = 0; i < totali.size(); ++i)
         vista.etichette.emplace(EtichetteTotaliAnno[i], totali[i]);
@@ -193,14 +136,30 @@ VistaRiepilogo CalcolaVistaAnno(const TabellaRighe& archivio, int anno) {
 VistaRiepilogo CalcolaVistaAnni(const TabellaRighe& archivio, const std::vector<int>& elencoAnni) {
     VistaRiepilogo vista;
     vista.righe.reserve(elencoAnni.size());
-    std::vector<std::string> righeAnno;
+    // One pass over the archive: each line goes to its year.
+    std::map<int, Conteggio> anni;
+    for (const int anno : elencoAnni)
+        anni.try_emplace(anno);
+    Conteggio* corrente = nullptr;
+    int annoCorrente = -1;
+    PerOgniGiorno(archivio, 0, 99999999, [&](std::size_t i) {
+        const Giorno& g = archivio.Giorno(i);
+        // Lines of one year follow each other: the year is looked up when it changes.
+        if (g.Anno() != annoCorrente) {
+            annoCorrente = g.Anno();
+            const auto trovato = anni.find(annoCorrente);
+            corrente = trovato == anni.end() ? nullptr : &trovato->second;
+        }
+        if (corrente)
+            corrente->Aggiungi(g);
+    });
     ContatoriGiorni totale;
     long long saldo = 0;
-    // ElencoAnni follows the archive's date order: the chart and the balance
-    // go forward through it, the rows backwards (the newest year first).
-    for (const int anno : elencoAnni) {
-        RigheDellAnno(archivio, anno, righeAnno);
-        const ContatoriGiorni c = ContaGiorni(righeAnno);
+    // The chart and the balance go forward in time, the rows backwards (the newest year first).
+    std::vector<int> ordinati = elencoAnni;
+    std::sort(ordinati.begin(), ordinati.end());
+    for (const int anno : ordinati) {
+        const ContatoriGiorni c = anni[anno].Contatori();
         vista.righe.push_back(CelleContatori(std::to_string(anno), c));
         saldo += c.minutiLavorati - c.minutiPrevisti;
         vista.grafico.push_back({std::to_string(anno), c.minutiLavorati, c.minutiPrevisti, saldo});
@@ -223,20 +182,18 @@ VistaRiepilogo CalcolaVistaAnni(const TabellaRighe& archivio, const std::vector<
     return vista;
 }
 
-std::optional<std::array<std::string, 10>> CelleGiorno(std::string_view rigaTabella) {
-    const auto riga = LeggiRigaTabella(rigaTabella);
-    if (!riga)
-        return std::nullopt;
-    const auto campi = DividiCampi(rigaTabella);
-    std::array<std::string, 10> celle;
-    celle[0] = NomeGiorno(riga->data);
-    for (std::size_t i = 0; i < 5; ++i)
-        celle[i + 1] = std::string(campi[i]);
-    celle[6] = CalcolaDiffOre(campi[0], campi[1], campi[2]);
-    celle[7] = std::string(campi[5]);
-    celle[8] = std::to_string(DiffGiorno(campi[0], campi[1], campi[2], campi[5]));
-    celle[9] = std::string(campi[6]);
-    return celle;
+std::array<std::string, 10> CelleGiorno(const Giorno& g, std::size_t indice) {
+    const int lavorati = g.MinutiLavorati();
+    return {NomeGiorno(g.data),
+            ScriviData(g.data),
+            ScriviOraArchivio(g.entrata),
+            ScriviOraArchivio(g.uscita),
+            g.salto ? "1" : "0",
+            std::string(g.servizio),
+            lavorati == 0 ? "0" : FormattaMinuti(lavorati) + ".00",
+            ScriviOraArchivio(g.fisso),
+            std::to_string(g.Differenza()),
+            std::to_string(indice)};
 }
 
 std::array<std::string, 11> CelleContatori(std::string primo, const ContatoriGiorni& c) {
@@ -290,20 +247,18 @@ std::string TitoloAnni(const std::vector<int>& elencoAnni) {
     std::string titolo = "Riepilogo orari di servizio ANNI ";
     if (elencoAnni.empty())
         return titolo;
-    return titolo + std::to_string(elencoAnni.front()) + " - " + std::to_string(elencoAnni.back());
+    const auto [primo, ultimo] = std::minmax_element(elencoAnni.begin(), elencoAnni.end());
+    return titolo + std::to_string(*primo) + " - " + std::to_string(*ultimo);
 }
 
-bool RigaTrovata(std::string_view rigaTabella, ModoRicerca modo, std::string_view servizio) {
-    const auto riga = LeggiRigaTabella(rigaTabella);
-    if (!riga)
-        return false;
+bool RigaTrovata(const Giorno& giorno, ModoRicerca modo, std::string_view servizio) {
     switch (modo) {
     case ModoRicerca::Servizio:
-        return Campo(rigaTabella, 4) == servizio;
+        return giorno.servizio == servizio;
     case ModoRicerca::Salti:
-        return riga->salto;
+        return giorno.salto;
     case ModoRicerca::Festivi:
-        return FestaInfrasettimanale(riga->data);
+        return FestaInfrasettimanale(giorno.data);
     }
     return false;
 }
@@ -340,28 +295,26 @@ std::vector<int> MesiConGiorni(const TabellaRighe& archivio, int anno) {
     return mesi;
 }
 
-void TotaliRicerca::Aggiungi(std::string_view entrata, std::string_view uscita, std::string_view previste,
-                             std::string_view differenzaMinuti) {
+void TotaliRicerca::Aggiungi(const Giorno& giorno) {
     ++giorni;
-    lavorati += MinutiLavorati(entrata, uscita);
-    previsti += MinutiOra(previste);
-    differenza += ValoreNumerico(differenzaMinuti);
+    lavorati += giorno.MinutiLavorati();
+    previsti += giorno.MinutiPrevisti();
+    differenza += giorno.Differenza();
 }
 
 VistaMese CalcolaRicerca(const TabellaRighe& archivio, int anno, int mese, ModoRicerca modo,
                          std::string_view servizio) {
     VistaMese vista;
-    std::vector<std::string> righeAnno, righeMese;
-    RigheDellAnno(archivio, anno, righeAnno);
-    if (mese != 0)
-        RigheDelMese(righeAnno, mese, righeMese);
     TotaliRicerca t;
-    for (const auto& riga : mese == 0 ? righeAnno : righeMese)
-        if (RigaTrovata(riga, modo, servizio))
-            if (auto celle = CelleGiorno(riga)) {
-                t.Aggiungi((*celle)[2], (*celle)[3], (*celle)[7], (*celle)[8]);
-                vista.righe.push_back(std::move(*celle));
-            }
+    const int da = mese == 0 ? PrimoAnno(anno) : PrimoMese(anno, mese);
+    const int a = mese == 0 ? UltimoAnno(anno) : UltimoMese(anno, mese);
+    PerOgniGiorno(archivio, da, a, [&](std::size_t i) {
+        const Giorno& g = archivio.Giorno(i);
+        if (!RigaTrovata(g, modo, servizio))
+            return;
+        t.Aggiungi(g);
+        vista.righe.push_back(CelleGiorno(g, i));
+    });
     vista.etichette = {
         {"lblLav", std::to_string(t.giorni)},     {"lblOre", FormattaMinuti(t.lavorati)},
         {"lblFisso", FormattaMinuti(t.previsti)}, {"lblDiff", FormattaMinuti(t.differenza)},

@@ -3,6 +3,7 @@
 // without any window, so tests and benchmarks call them directly.
 #include "core/Calendario.h"
 #include "core/Contatori.h"
+#include "core/Giorno.h"
 #include "core/TabellaRighe.h"
 
 #include <array>
@@ -32,16 +33,8 @@ inline constexpr std::array<std::string_view, 11> EtichetteTotaliAnno{"Label1", 
                                                                       "lblFest",   "lblFerie",  "lblMal", "lblAltro",
                                                                       "lblOrelav", "lblOrepre", "lblDiff"};
 
-// The lines of one year of the archive as the views read them: each valid
-// line followed by ";" and its Archivio index. The table's strings are
-// overwritten rather than made again (the multi-year view fills it once per year).
-void RigheDellAnno(const TabellaRighe& archivio, int anno, std::vector<std::string>& righe);
-// The lines of one month among those of a year.
-void RigheDelMese(const std::vector<std::string>& righeAnno, int mese, std::vector<std::string>& righe);
 // True when the archive holds a line of that month.
 bool MeseConGiorni(const TabellaRighe& archivio, int anno, int mese);
-// The month of the last line of a year table; 0 when the table is empty.
-int UltimoMese(const std::vector<std::string>& righeAnno);
 // Sum of the daily differences (minutes) over every Archivio line of that year.
 long long DiffAnno(const TabellaRighe& archivio, int anno);
 
@@ -65,7 +58,7 @@ struct PuntoGrafico {
 // The texts a view shows beside its grid, by the objectName of their labels.
 using Etichette = std::map<std::string, std::string, std::less<>>;
 
-// Everything the month view shows for one month: its rows, in archive order,
+// Everything the month view shows for one month: its rows, in date order,
 // and its statistics, the hour bank at the end of the month among them
 // ("lblDiffTot", "lblMinTot").
 struct VistaMese {
@@ -76,7 +69,7 @@ struct VistaMese {
 VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese);
 
 // The year view (one row per month up to the last month with days, then the
-// year's totals) and the multi-year view (one row per year, newest first,
+// year's totals) and the multi-year view (one row per year of `elencoAnni`, newest first,
 // then the totals of every year under the same label names, "Label1" to
 // "lblDiffOre"). Both carry their chart, in calendar order.
 struct VistaRiepilogo {
@@ -87,11 +80,10 @@ struct VistaRiepilogo {
 VistaRiepilogo CalcolaVistaAnno(const TabellaRighe& archivio, int anno);
 VistaRiepilogo CalcolaVistaAnni(const TabellaRighe& archivio, const std::vector<int>& elencoAnni);
 
-// The ten cells of a month or search row from a RigheAnno / RigheMese line:
-// weekday, date, entry, exit, skipped-rest flag, service, worked hours,
-// expected hours, difference in minutes, Archivio index. Nothing when the
-// line is damaged (such a line is never shown).
-std::optional<std::array<std::string, 10>> CelleGiorno(std::string_view rigaTabella);
+// The ten cells of a month or search row from the day of Archivio line
+// `indice`: weekday, date, entry, exit, skipped-rest flag, service, worked
+// hours, expected hours, difference in minutes, Archivio index.
+std::array<std::string, 10> CelleGiorno(const Giorno& giorno, std::size_t indice);
 
 // The eleven cells of a year-view or multi-year row: `primo` (the month or the
 // year), the day counts, worked and expected hours and the difference in minutes.
@@ -111,8 +103,8 @@ std::string TitoloAnni(const std::vector<int>& elencoAnni);
 
 enum class ModoRicerca { Servizio = 0, Salti = 1, Festivi = 2 };
 
-// Whether a table line is found by the search; damaged lines never are.
-bool RigaTrovata(std::string_view rigaTabella, ModoRicerca modo, std::string_view servizio);
+// Whether a day is found by the search.
+bool RigaTrovata(const Giorno& giorno, ModoRicerca modo, std::string_view servizio);
 
 // The search caption; `mese` 0 means the whole year.
 std::string TitoloRicerca(int anno, int mese, ModoRicerca modo, std::string_view servizio);
@@ -121,19 +113,18 @@ std::string TitoloRicerca(int anno, int mese, ModoRicerca modo, std::string_view
 // offers "Tutti" and these.
 std::vector<int> MesiConGiorni(const TabellaRighe& archivio, int anno);
 
-// Totals of the search panel, accumulated row by row from the grid's cells.
+// Totals of the search panel, accumulated day by day.
 struct TotaliRicerca {
     long long giorni = 0;
     long long lavorati = 0;
     long long previsti = 0;
     long long differenza = 0;
 
-    void Aggiungi(std::string_view entrata, std::string_view uscita, std::string_view previste,
-                  std::string_view differenzaMinuti);
+    void Aggiungi(const Giorno& giorno);
 };
 
 // What a search finds in a year (`mese` 0) or one of its months: the rows, in
-// archive order, and the search panel's totals.
+// date order, and the search panel's totals.
 VistaMese CalcolaRicerca(const TabellaRighe& archivio, int anno, int mese, ModoRicerca modo, std::string_view servizio);
 
 } // namespace tempix::riepiloghi

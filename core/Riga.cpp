@@ -3,14 +3,13 @@
 #include "core/Cp1252.h"
 
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 
 namespace tempix {
 namespace {
 
-enum class Difetto { Nessuno, SenzaIndice, TroppiCampi, PochiCampi, Data, Ora, Salto, Servizio };
+enum class Difetto { Nessuno, TroppiCampi, PochiCampi, Data, Ora, Salto, Servizio };
 
 struct Analisi {
     Difetto difetto = Difetto::Nessuno;
@@ -29,14 +28,10 @@ bool ServizioAccettabile(std::string_view servizio) {
     return true;
 }
 
-// Checks the line and fills `riga` when given. Allocates nothing unless
-// `riga` is filled: every line of the archive passes through here when read.
-enum class Indice { Assente, Presente, Facoltativo };
-
-Analisi Esamina(std::string_view testo, RigaArchivio* riga, Indice indice) {
-    // Year and month tables carry the Archivio index as a seventh field.
-    const std::size_t massimo = indice == Indice::Assente ? 6 : 7;
-    std::string_view campi[7];
+// Checks the line and fills `riga` when given. Allocates nothing: every line
+// of the archive that is not in the program's own forms passes through here.
+Analisi Esamina(std::string_view testo, Giorno* riga) {
+    std::string_view campi[6];
     std::size_t n = 0;
     const char* inizio = testo.data();
     const char* const fine = inizio + testo.size();
@@ -47,18 +42,9 @@ Analisi Esamina(std::string_view testo, RigaArchivio* riga, Indice indice) {
         campi[n++] = std::string_view(inizio, static_cast<std::size_t>(termine - inizio));
         if (!separatore)
             break;
-        if (n == massimo)
+        if (n == 6)
             return {Difetto::TroppiCampi, testo};
         inizio = separatore + 1;
-    }
-    if (n == 7) {
-        bool numero = !campi[6].empty();
-        for (const char c : campi[6])
-            numero = numero && c >= '0' && c <= '9';
-        if (!numero)
-            return {Difetto::SenzaIndice, testo};
-    } else if (indice == Indice::Presente) {
-        return {Difetto::SenzaIndice, testo};
     }
     if (n < 6)
         return {Difetto::PochiCampi, testo};
@@ -80,9 +66,10 @@ Analisi Esamina(std::string_view testo, RigaArchivio* riga, Indice indice) {
         riga->data = *data;
         riga->entrata = *ore[0];
         riga->uscita = *ore[1];
-        riga->salto = campi[3] == "1";
-        riga->servizio = std::string(campi[4]);
         riga->fisso = *ore[2];
+        riga->salto = campi[3] == "1";
+        riga->servizio = campi[4];
+        riga->tipo = ClassificaServizio(campi[4]);
     }
     return {};
 }
@@ -92,8 +79,6 @@ Esito Motivo(const Analisi& analisi) {
     switch (analisi.difetto) {
     case Difetto::Nessuno:
         return Esito::Riuscito();
-    case Difetto::SenzaIndice:
-        return Esito::Fallito("La riga non ha l'indice dell'archivio.");
     case Difetto::TroppiCampi:
         return Esito::Fallito("La riga ha più di sei campi separati da \";\".");
     case Difetto::PochiCampi:
@@ -112,60 +97,35 @@ Esito Motivo(const Analisi& analisi) {
 
 } // namespace
 
-std::vector<std::string_view> DividiCampi(std::string_view riga) {
-    std::vector<std::string_view> campi;
-    std::size_t inizio = 0;
-    for (;;) {
-        const auto fine = riga.find(';', inizio);
-        if (fine == std::string_view::npos) {
-            campi.push_back(riga.substr(inizio));
-            return campi;
-        }
-        campi.push_back(riga.substr(inizio, fine - inizio));
-        inizio = fine + 1;
+TipoGiorno ClassificaServizio(std::string_view servizio) {
+    // By length first: every line read passes through here.
+    switch (servizio.size()) {
+    case 5:
+        return servizio == "Ferie" ? TipoGiorno::Ferie : TipoGiorno::Lavorativo;
+    case 6:
+        return servizio == "Riposo" ? TipoGiorno::Riposo : TipoGiorno::Lavorativo;
+    case 8:
+        return servizio == "Recupero"   ? TipoGiorno::Recupero
+               : servizio == "Malattia" ? TipoGiorno::Malattia
+               : servizio == "Permesso" ? TipoGiorno::Permesso
+                                        : TipoGiorno::Lavorativo;
+    case 16:
+        return servizio == "Motivi familiari" || servizio == "Donazione sangue" ? TipoGiorno::PermessoContato
+                                                                                : TipoGiorno::Lavorativo;
+    case 18:
+        return servizio == "Permesso sindacale" ? TipoGiorno::PermessoContato : TipoGiorno::Lavorativo;
+    case 19:
+        return servizio == "Permesso elettorale" ? TipoGiorno::PermessoContato : TipoGiorno::Lavorativo;
+    default:
+        return TipoGiorno::Lavorativo;
     }
 }
 
-std::string_view Campo(std::string_view riga, std::size_t n) {
-    std::size_t inizio = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto fine = riga.find(';', inizio);
-        if (fine == std::string_view::npos)
-            return {};
-        inizio = fine + 1;
-    }
-    const auto fine = riga.find(';', inizio);
-    return riga.substr(inizio, fine == std::string_view::npos ? std::string_view::npos : fine - inizio);
-}
-
-int IndiceRiga(std::string_view rigaTabella) {
-    const auto campo = Campo(rigaTabella, 6);
-    int indice = -1;
-    const auto [fine, errore] = std::from_chars(campo.data(), campo.data() + campo.size(), indice);
-    if (campo.empty() || errore != std::errc{} || fine != campo.data() + campo.size() || indice < 0)
-        return -1;
-    return indice;
-}
-
-std::optional<RigaArchivio> LeggiRiga(std::string_view riga) {
-    RigaArchivio risultato;
-    if (Esamina(riga, &risultato, Indice::Assente).difetto != Difetto::Nessuno)
+std::optional<Giorno> LeggiRiga(std::string_view riga) {
+    Giorno giorno;
+    if (Esamina(riga, &giorno).difetto != Difetto::Nessuno)
         return std::nullopt;
-    return risultato;
-}
-
-std::optional<RigaArchivio> LeggiRigaTabella(std::string_view riga) {
-    RigaArchivio risultato;
-    if (Esamina(riga, &risultato, Indice::Presente).difetto != Difetto::Nessuno)
-        return std::nullopt;
-    return risultato;
-}
-
-std::optional<RigaArchivio> LeggiRigaQualsiasi(std::string_view riga) {
-    RigaArchivio risultato;
-    if (Esamina(riga, &risultato, Indice::Facoltativo).difetto != Difetto::Nessuno)
-        return std::nullopt;
-    return risultato;
+    return giorno;
 }
 
 Esito ValidaServizio(std::string_view servizio) {
@@ -197,17 +157,18 @@ Esito ValidaServizio(std::string_view servizio) {
 }
 
 Esito ValidaRiga(std::string_view riga) {
-    return Motivo(Esamina(riga, nullptr, Indice::Assente));
+    return Motivo(Esamina(riga, nullptr));
 }
 
 bool RigaValida(std::string_view riga) {
-    return Esamina(riga, nullptr, Indice::Assente).difetto == Difetto::Nessuno;
+    return Esamina(riga, nullptr).difetto == Difetto::Nessuno;
 }
 
 std::optional<Data> DataRigaValida(std::string_view riga) {
-    if (!RigaValida(riga))
+    const auto giorno = LeggiRiga(riga);
+    if (!giorno)
         return std::nullopt;
-    return LeggiData(riga.substr(0, riga.find(';')));
+    return giorno->data;
 }
 
 int ChiaveRiga(std::string_view riga) {
@@ -239,9 +200,10 @@ inline unsigned Val(char c) {
 
 // "0", "h.nn.ss" or "hh.nn.ss" at p, with at least 9 bytes readable; p is
 // left on the byte after the time.
-[[gnu::always_inline]] inline bool OraFile(const char*& p) {
+[[gnu::always_inline]] inline bool OraFile(const char*& p, Ora& ora) {
     if (p[0] == '0' && (p[1] == ';' || p[1] == '\r' || p[1] == '\n')) {
         ++p;
+        ora = {};
         return true;
     }
     unsigned ore;
@@ -249,13 +211,14 @@ inline unsigned Val(char c) {
         return false;
     const unsigned m0 = Val(p[1]), m1 = Val(p[2]), s0 = Val(p[4]), s1 = Val(p[5]);
     p += 6;
+    ora = {static_cast<int>(ore), static_cast<int>(m0 * 10 + m1), static_cast<int>(s0 * 10 + s1)};
     return ore <= 23 && m0 <= 5 && m1 <= 9 && s0 <= 5 && s1 <= 9;
 }
 
 } // namespace
 
 // The same reading byte by byte, for the lines near the end of the bytes.
-bool LeggiRigaFileAttenta(std::string_view byte, RigaFile& riga) {
+static bool LeggiRigaFileAttenta(std::string_view byte, RigaFile& riga) {
     const char* const base = byte.data();
     const char* const fine = base + byte.size();
     const char* p = base;
@@ -275,11 +238,14 @@ bool LeggiRigaFileAttenta(std::string_view byte, RigaFile& riga) {
     if (a == 0 || m < 1 || m > 12 || g < 1 || g > giorni[m] ||
         (m == 2 && g == 29 && !((a % 4 == 0 && a % 100 != 0) || a % 400 == 0)))
         return false;
-    if (!OraFile(p) || *p++ != ';' || !OraFile(p) || *p++ != ';')
+    Giorno& giorno = riga.giorno;
+    if (!OraFile(p, giorno.entrata) || *p++ != ';' || !OraFile(p, giorno.uscita) || *p++ != ';')
         return false;
     if ((p[0] != '0' && p[0] != '1') || p[1] != ';')
         return false;
+    giorno.salto = p[0] == '1';
     p += 2;
+    const char* const servizio = p;
     // The service: any text but ";" and control characters; Windows-1252
     // letters are fine, the five bytes the code page leaves undefined are not.
     // Eight bytes at a time while there are eight: most services are short
@@ -311,8 +277,9 @@ bool LeggiRigaFileAttenta(std::string_view byte, RigaFile& riga) {
         alto = alto || c >= 0x80;
         ++p;
     }
+    giorno.servizio = std::string_view(servizio, static_cast<std::size_t>(p - servizio));
     ++p;
-    if (fine - p < 9 || !OraFile(p))
+    if (fine - p < 9 || !OraFile(p, giorno.fisso))
         return false;
     const char* termine = p;
     if (p == fine) {
@@ -327,6 +294,8 @@ bool LeggiRigaFileAttenta(std::string_view byte, RigaFile& riga) {
     riga.avanti = static_cast<std::size_t>(p - base);
     riga.chiave = static_cast<int>(a * 10000 + m * 100 + g);
     riga.cp1252 = alto;
+    giorno.data = Data{std::chrono::year{static_cast<int>(a)}, std::chrono::month{m}, std::chrono::day{g}};
+    giorno.tipo = ClassificaServizio(giorno.servizio);
     return true;
 }
 
@@ -350,7 +319,7 @@ constexpr std::uint64_t kAlti = 0x8080808080808080ULL;
 
 // The time at q ("0", "h.nn.ss" or "hh.nn.ss", 8 bytes readable): its
 // length, 0 when it is none of them. The byte after it is the caller's.
-[[gnu::always_inline]] inline unsigned OraSwar(const char* q) {
+[[gnu::always_inline]] inline unsigned OraSwar(const char* q, Ora& ora) {
     const std::uint64_t x = Carica8(q);
     const bool zero = q[0] == '0' && Val(q[1]) > 9 && q[1] != '.';
     const bool due = q[2] == '.';
@@ -362,6 +331,8 @@ constexpr std::uint64_t kAlti = 0x8080808080808080ULL;
     const std::uint64_t fuori = ((n + (kUni * 0x7F - massimo)) | (n - minimo) | n) & kAlti;
     const unsigned ore = (static_cast<unsigned>(n & 0xFF) - '0') * 10 + static_cast<unsigned>((n >> 8) & 0xFF) - '0';
     const bool valida = fuori == 0 && ore <= 23;
+    auto cifre = [n](unsigned k) { return static_cast<int>((n >> (8 * k)) & 0xFF) - '0'; };
+    ora = zero ? Ora{} : Ora{static_cast<int>(ore), cifre(3) * 10 + cifre(4), cifre(6) * 10 + cifre(7)};
     return zero ? 1 : valida ? (due ? 8 : 7) : 0;
 }
 
@@ -386,7 +357,7 @@ bool LeggiRigaFile(std::string_view byte, RigaFile& riga) {
     // The date: "d/m/yyyy", either part with one or two digits, then ";".
     const unsigned g0 = Val(p[0]), g1 = Val(p[1]);
     const bool giornoDue = g1 <= 9;
-    const unsigned giorno = giornoDue ? g0 * 10 + g1 : g0;
+    const unsigned giornoMese = giornoDue ? g0 * 10 + g1 : g0;
     const char* const q = p + 2 + giornoDue; // the month
     const unsigned m0 = Val(q[0]), m1 = Val(q[1]);
     const bool meseDue = m1 <= 9;
@@ -397,21 +368,24 @@ bool LeggiRigaFile(std::string_view byte, RigaFile& riga) {
     static constexpr unsigned giorni[16] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
     const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
     bool ok = (g0 <= 9) & (p[1 + giornoDue] == '/') & (m0 <= 9) & (r[0] == '/') & QuattroCifre(r + 1) &
-              (r[5] == ';') & (anno != 0) & (giorno >= 1) & (giorno <= giorni[mese & 15]) & (mese <= 12) &
-              !((mese == 2) & (giorno == 29) & !bisestile);
+              (r[5] == ';') & (anno != 0) & (giornoMese >= 1) & (giornoMese <= giorni[mese & 15]) & (mese <= 12) &
+              !((mese == 2) & (giornoMese == 29) & !bisestile);
 
     // Entry and exit, each with its ";", then the flag and its ";".
     const char* t = r + 6;
-    const unsigned entrata = OraSwar(t);
+    Giorno& giorno = riga.giorno;
+    const unsigned entrata = OraSwar(t, giorno.entrata);
     ok &= (entrata != 0) & (t[entrata] == ';');
     t += entrata + 1;
-    const unsigned uscita = OraSwar(t);
+    const unsigned uscita = OraSwar(t, giorno.uscita);
     ok &= (uscita != 0) & (t[uscita] == ';');
     t += uscita + 1;
     ok &= ((t[0] == '0') | (t[0] == '1')) & (t[1] == ';');
     if (!ok)
         return false;
+    giorno.salto = t[0] == '1';
     t += 2;
+    const char* const servizio = t;
 
     // The service, at most 31 bytes in: the first ";" or byte that needs a
     // look within 16 bytes ends a plain service; anything else goes the long way.
@@ -436,20 +410,23 @@ bool LeggiRigaFile(std::string_view byte, RigaFile& riga) {
         if (t == fine)
             return false;
     }
+    giorno.servizio = std::string_view(servizio, static_cast<std::size_t>(t - servizio));
     ++t;
 
     // The expected hours and the line end.
     if (fine - t < 10)
         return LeggiRigaFileAttenta(byte, riga);
-    const unsigned fisso = OraSwar(t);
+    const unsigned fisso = OraSwar(t, giorno.fisso);
     const char* const e = t + fisso;
     const bool lf = e[0] == '\n', crlf = (e[0] == '\r') & (e[1] == '\n');
     if ((fisso == 0) | !(lf | crlf))
         return false;
     riga.lunghezza = static_cast<std::size_t>(e - p);
     riga.avanti = riga.lunghezza + 1 + crlf;
-    riga.chiave = static_cast<int>(anno * 10000 + mese * 100 + giorno);
+    riga.chiave = static_cast<int>(anno * 10000 + mese * 100 + giornoMese);
     riga.cp1252 = alto;
+    giorno.data = Data{std::chrono::year{static_cast<int>(anno)}, std::chrono::month{mese}, std::chrono::day{giornoMese}};
+    giorno.tipo = ClassificaServizio(giorno.servizio);
     return true;
 }
 
@@ -468,3 +445,4 @@ std::string ComponiRiga(std::string_view data, std::string_view entrata, std::st
 }
 
 } // namespace tempix
+

@@ -1,45 +1,21 @@
 #pragma once
-// One archive line: "data;entrata;uscita;salto;servizio;fisso". Year and month
-// tables append ";" and the line's index in Archivio as a seventh field.
+// One archive line: "data;entrata;uscita;salto;servizio;fisso".
 #include "core/Calendario.h"
 #include "core/Esito.h"
+#include "core/Giorno.h"
 #include "core/Ore.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tempix {
 
-// The fields of a line split at ";" (views pointing into `riga`).
-std::vector<std::string_view> DividiCampi(std::string_view riga);
-
-// Field n (0-based) of a line; empty when the line has fewer fields.
-std::string_view Campo(std::string_view riga, std::size_t n);
-
-// The Archivio index held in field 6 of a year or month table line; -1 when absent.
-int IndiceRiga(std::string_view rigaTabella);
-
-struct RigaArchivio {
-    Data data;
-    Ora entrata;
-    Ora uscita;
-    bool salto = false;
-    std::string servizio;
-    Ora fisso;
-};
-
-// A line is valid when it has exactly six fields, field 0 is a date, fields
-// 1, 2 and 5 are hour texts, field 3 is "0" or "1" and field 4 passes
-// ValidaServizio; nothing otherwise. A line with more than six fields is not
-// valid either: the views split lines at ";" and would misread it.
-std::optional<RigaArchivio> LeggiRiga(std::string_view riga);
-
-// The same for a line of RigheAnno or RigheMese (six fields and the index).
-std::optional<RigaArchivio> LeggiRigaTabella(std::string_view riga);
-// Either of the two.
-std::optional<RigaArchivio> LeggiRigaQualsiasi(std::string_view riga);
+// The one reading of a line: a valid line gives its typed day, whose
+// service points into `riga`. A line is valid when it has exactly six fields,
+// field 0 is a date, fields 1, 2 and 5 are hour texts, field 3 is "0" or "1"
+// and field 4 passes ValidaServizio; nothing otherwise.
+std::optional<Giorno> LeggiRiga(std::string_view riga);
 
 // Refuses a service text that holds ";", a line break or another control
 // character, or a character Windows-1252 cannot hold (or is not valid UTF-8);
@@ -62,11 +38,13 @@ struct RigaFile {
     std::size_t avanti = 0;    // up to the next line: the line and its line end
     int chiave = 0;            // the date as yyyymmdd
     bool cp1252 = false;       // the service holds Windows-1252 letters beyond ASCII
+    Giorno giorno;             // its values; the service only when not cp1252
 };
 // True when `byte` starts with a valid archive line in the forms the program
 // writes: "d/m/yyyy" (either part with one or two digits), times "0",
 // "h.nn.ss" or "hh.nn.ss", ended by CR LF, LF or the end of the bytes.
 // False tells nothing about validity: the caller then takes the general path.
+// This is LeggiRiga's own fast path for the file's bytes, not another reading.
 bool LeggiRigaFile(std::string_view byte, RigaFile& riga);
 
 // Builds the stored line from the entry-form texts: date "dd/mm/yyyy",

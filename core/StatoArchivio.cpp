@@ -3,10 +3,9 @@
 #include "core/Cp1252.h"
 #include "core/Elenchi.h"
 #include "core/FileDisco.h"
-#include "core/IndiceArchivio.h"
+#include "core/Impronta.h"
 #include "core/Ore.h"
 #include "core/Percorsi.h"
-#include "core/Riepiloghi.h"
 #include "core/Riga.h"
 
 #include <algorithm>
@@ -163,7 +162,6 @@ Esito StatoArchivio::CaricaArchivio() {
     bool assente = false;
     const Esito letto = LeggiBlocco(PercorsoArchivio(), blocco, assente, "l'archivio");
     RigheDanneggiate.clear();
-    lettoDaIndice_ = false;
     if (!letto) {
         Archivio.clear();
         // Never an empty archive in its place: a later save would overwrite the real one.
@@ -172,64 +170,56 @@ Esito StatoArchivio::CaricaArchivio() {
         return letto;
     }
     illeggibile_ = false;
-    // One digest of the bytes read serves the index's check and the later
-    // question whether another program changed the file.
-    const std::uint64_t digest =
-        ImprontaByte(assente ? std::string_view() : std::string_view(blocco.dati.get(), blocco.usati));
-    PrendiImpronta(digest);
+    // The digest of the bytes read answers the later question whether another program changed the file.
+    PrendiImpronta(ImprontaByte(assente ? std::string_view() : std::string_view(blocco.dati.get(), blocco.usati)));
     // The lines point into the bytes read; only lines with letters beyond
     // ASCII get a UTF-8 copy, appended after the file's bytes.
     const std::size_t dimensione = blocco.usati;
-    std::optional<Indice> indice;
-    if (usaIndice_ && !assente)
-        indice = LeggiIndice(PercorsoIndice(), std::string_view(blocco.dati.get(), dimensione), digest);
     Archivio.AdottaTesto(std::move(blocco.dati), dimensione, blocco.capacita);
     std::string utf8;
-    auto convertita = [&](std::size_t inizio, std::size_t lunghezza, int chiave) {
-        // A Windows-1252 byte takes at most three bytes in UTF-8.
-        utf8.resize(lunghezza * 3);
-        const char* fine = ScriviUtf8(std::string_view(Archivio.Testo() + inizio, lunghezza), utf8.data());
-        const std::string_view testo(utf8.data(), fine ? static_cast<std::size_t>(fine - utf8.data()) : 0);
-        Archivio.AggiungiDalTesto(Archivio.AccodaTesto(testo), testo.size(), chiave, false);
+    // A line whose UTF-8 text is appended to the table: its day is read from there.
+    auto aggiungiConvertita = [&](std::string_view testo) {
+        const std::size_t inizio = Archivio.AccodaTesto(testo);
+        const std::string_view copia(Archivio.Testo() + inizio, testo.size());
+        const auto giorno = LeggiRiga(copia);
+        if (!giorno)
+            return false;
+        Archivio.AggiungiDalTesto(inizio, copia.size(), giorno->Chiave(), false, *giorno);
+        return true;
     };
-    if (indice) {
-        // The index describes these very bytes: its lines were checked when it was made.
-        Archivio.reserve(indice->righe);
-        std::size_t inizio = 0;
-        for (std::size_t i = 0; i < indice->righe; ++i) {
-            const VoceIndice& v = indice->voci[i];
-            const std::size_t lunghezza = Lunghezza(v);
-            if (v.chiave < 0) {
-                const std::string_view byte(Archivio.Testo() + inizio, lunghezza);
-                if (!RigaVuota(byte))
-                    RigheDanneggiate.push_back({i + 1, std::string(byte)});
-            } else if (v.lunghezza & kNonAscii)
-                convertita(inizio, lunghezza, v.chiave);
-            else
-                Archivio.AggiungiDalTesto(inizio, lunghezza, v.chiave, true);
-            inizio += lunghezza + FineRiga(v);
-        }
-        lettoDaIndice_ = true;
-        return Esito::Riuscito();
-    }
-
     Archivio.reserve(dimensione / 40 + 16);
-    std::vector<VoceIndice> voci; // every line, damaged ones too: their number is their place
-    voci.reserve(dimensione / 40 + 16);
-    bool indicizzabile = true;
+    std::size_t numero = 0; // the file's line number, damaged lines included
     std::size_t pos = 0;
     while (pos < dimensione) {
         const std::string_view resto(Archivio.Testo() + pos, dimensione - pos);
         const std::size_t inizio = pos;
+        ++numero;
         RigaFile letta;
-        if (LeggiRigaFile(resto, letta)) {
-            if (letta.cp1252)
-                convertita(inizio, letta.lunghezza, letta.chiave);
-            else
-                Archivio.AggiungiDalTesto(inizio, letta.lunghezza, letta.chiave, true);
-            indicizzabile = indicizzabile && letta.lunghezza <= kMassimaLunghezza;
-            voci.push_back(Voce(letta.lunghezza, letta.avanti - letta.lunghezza, !letta.cp1252, letta.chiave));
+        const bool letto = LeggiRigaFile(resto, letta);
+        if (letto && !letta.cp1252) {
             pos += letta.avanti;
+            Archivio.AggiungiDalTesto(inizio, letta.lunghezza, letta.chiave, true, letta.giorno);
+            continue;
+        }
+        // A Windows-1252 byte takes at most three bytes in UTF-8. Only the
+        // service holds such bytes: what follows it keeps its length.
+        const char* fine = nullptr;
+        if (letto) {
+            utf8.resize(letta.lunghezza * 3);
+            fine = ScriviUtf8(std::string_view(Archivio.Testo() + inizio, letta.lunghezza), utf8.data());
+        }
+        if (fine) {
+            pos += letta.avanti;
+            const char* riga = Archivio.Testo() + inizio;
+            const auto lunghezza = static_cast<std::size_t>(fine - utf8.data());
+            const std::size_t primaDelServizio = static_cast<std::size_t>(letta.giorno.servizio.data() - riga);
+            const std::size_t dopoIlServizio = letta.lunghezza - primaDelServizio - letta.giorno.servizio.size();
+            const std::size_t dove = Archivio.AccodaTesto(std::string_view(utf8.data(), lunghezza));
+            Giorno giorno = letta.giorno;
+            giorno.servizio = std::string_view(Archivio.Testo() + dove + primaDelServizio,
+                                               lunghezza - primaDelServizio - dopoIlServizio);
+            giorno.tipo = ClassificaServizio(giorno.servizio);
+            Archivio.AggiungiDalTesto(dove, lunghezza, letta.chiave, false, giorno);
             continue;
         }
         // Any other line: split at LF, without its CR, checked in full.
@@ -238,46 +228,22 @@ Esito StatoArchivio::CaricaArchivio() {
         pos += lf ? riga.size() + 1 : riga.size();
         if (!riga.empty() && riga.back() == '\r')
             riga.remove_suffix(1);
-        int chiave = -1;
-        const bool ascii = SoloAscii(riga);
-        if (ascii) {
-            chiave = ChiaveRiga(riga);
-            if (chiave >= 0)
-                Archivio.AggiungiDalTesto(inizio, riga.size(), chiave, true);
+        bool valida = false;
+        if (SoloAscii(riga)) {
+            if (const auto giorno = LeggiRiga(riga)) {
+                Archivio.AggiungiDalTesto(inizio, riga.size(), giorno->Chiave(), true, *giorno);
+                valida = true;
+            }
         } else if (const auto utf8Riga = Cp1252ToUtf8(riga)) {
-            chiave = ChiaveRiga(*utf8Riga);
-            if (chiave >= 0)
-                Archivio.AggiungiDalTesto(Archivio.AccodaTesto(*utf8Riga), utf8Riga->size(), chiave, false);
+            valida = aggiungiConvertita(*utf8Riga);
         }
-        if (chiave < 0 && !RigaVuota(riga))
-            RigheDanneggiate.push_back({voci.size() + 1, std::string(riga)});
-        // A line too long for the index leaves the archive without one.
-        indicizzabile = indicizzabile && riga.size() <= kMassimaLunghezza;
-        voci.push_back(Voce(riga.size(), pos - inizio - riga.size(), ascii, chiave));
+        if (!valida && !RigaVuota(riga))
+            RigheDanneggiate.push_back({numero, std::string(riga)});
     }
-    // The next read of these same bytes can skip the checks. Only a shortcut:
-    // a folder that cannot take it (read-only, full) changes nothing.
-    if (usaIndice_ && !assente && indicizzabile)
-        ScriviIndice(PercorsoIndice(), std::string_view(Archivio.Testo(), dimensione), voci);
+    // Archives edited by hand or by other programs may not be in date order:
+    // every view reads them in order, and the next save writes them so.
+    Archivio.OrdinaPerData();
     return Esito::Riuscito();
-}
-
-Esito StatoArchivio::AccodaRiga(std::string_view riga) {
-    if (Esito valida = ValidaRiga(riga); !valida)
-        return Esito::Fallito("Riga non registrata. " + valida.motivo);
-    const auto byte = Utf8ToCp1252(riga);
-    if (!byte)
-        return Esito::Fallito("Riga non registrata: contiene caratteri che l'archivio non può registrare.");
-    std::string contenuto;
-    bool assente = false;
-    if (Esito letto = LeggiFile(PercorsoArchivio(), contenuto, assente, "l'archivio"); !letto)
-        return Esito::Fallito("Riga non registrata. " + letto.motivo);
-    // A last line without its line end must not be glued to the new one.
-    if (!contenuto.empty() && contenuto.back() != '\n')
-        contenuto += "\r\n";
-    contenuto += *byte;
-    contenuto += "\r\n";
-    return RiscriviArchivio(contenuto);
 }
 
 Esito StatoArchivio::Scrivi(TabellaRighe& tabella) {
@@ -312,19 +278,9 @@ Esito StatoArchivio::Scrivi(TabellaRighe& tabella) {
         scrivi[1] = '\n';
         scrivi += 2;
     };
-    // What the index of the new file will say of each line.
-    std::vector<VoceIndice> voci;
-    voci.reserve(tabella.size() + RigheDanneggiate.size());
-    auto registra = [&](const char* inizio, int chiave, bool ascii) {
-        const auto lunghezza = static_cast<std::size_t>(scrivi - inizio);
-        voci.push_back(Voce(lunghezza, 2, ascii, chiave));
-        return lunghezza <= kMassimaLunghezza;
-    };
-    bool indicizzabile = true;
     for (std::size_t k = 0; k < tabella.size(); ++k) {
         const std::size_t i = ordine.empty() ? k : ordine[k];
         const std::string_view riga = tabella[i];
-        const char* inizio = scrivi;
         if (tabella.Ascii(i)) {
             std::memcpy(scrivi, riga.data(), riga.size());
             scrivi += riga.size();
@@ -334,15 +290,12 @@ Esito StatoArchivio::Scrivi(TabellaRighe& tabella) {
         if (!scrivi)
             return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) +
                                   " contiene caratteri che l'archivio non può registrare.");
-        indicizzabile &= registra(inizio, tabella.Chiave(i), tabella.Ascii(i));
         accapo();
     }
     // Damaged lines go back verbatim after the valid ones, so nothing the user wrote is lost.
     for (const auto& danneggiata : RigheDanneggiate) {
-        const char* inizio = scrivi;
         std::memcpy(scrivi, danneggiata.byte.data(), danneggiata.byte.size());
         scrivi += danneggiata.byte.size();
-        indicizzabile &= registra(inizio, -1, SoloAscii(danneggiata.byte));
         accapo();
     }
     const std::size_t usati = static_cast<std::size_t>(scrivi - buffer.get());
@@ -355,21 +308,13 @@ Esito StatoArchivio::Scrivi(TabellaRighe& tabella) {
     if (!uguale) {
         if (Esito scritto = RiscriviArchivio(contenuto); !scritto)
             return scritto;
-        if (usaIndice_ && indicizzabile && !(guasto_ && guasto_(FaseScrittura::Indice)))
-            ScriviIndice(PercorsoIndice(), contenuto, digest, voci);
         PrendiImpronta(digest);
     }
+    RimuoviIndiceVecchio();
     // Archivio becomes what the file now holds, line for line and in its order.
-    if (ordine.empty()) {
-        if (&tabella != &Archivio)
-            Archivio = std::move(tabella);
-    } else {
-        TabellaRighe ordinata;
-        ordinata.reserve(tabella.size());
-        for (const std::size_t i : ordine)
-            ordinata.push_back(tabella[i]);
-        Archivio = std::move(ordinata);
-    }
+    tabella.OrdinaPerData();
+    if (&tabella != &Archivio)
+        Archivio = std::move(tabella);
     for (std::size_t j = 0; j < RigheDanneggiate.size(); ++j)
         RigheDanneggiate[j].numero = Archivio.size() + j + 1;
     return Esito::Riuscito();
@@ -493,7 +438,9 @@ Esito StatoArchivio::Cambia(const RigaMostrata& quale, const std::string* nuova)
                                            : "l'archivio è cambiato dopo che la finestra lo ha mostrato";
         // The window showed a line that is no longer there: it is shown afresh.
         riletto = true;
-        return finisci(Esito::Fallito("L'orario del " + std::string(Campo(quale.testo, 0)) +
+        const auto mostrato = LeggiRiga(quale.testo);
+        const std::string data = mostrato ? ScriviData(mostrato->data) : std::string();
+        return finisci(Esito::Fallito("L'orario del " + data +
                                       " non è più nell'archivio come era mostrato: " + perche +
                                       ". Nessuna modifica è stata fatta; la finestra è stata aggiornata."));
     }
@@ -543,8 +490,12 @@ std::string StatoArchivio::PercorsoCopia() const {
     return (archivio.empty() ? PercorsoArchivio() : archivio) + ".bak";
 }
 
-std::string StatoArchivio::PercorsoIndice() const {
-    return cartella_ + "tempix.idx";
+void StatoArchivio::RimuoviIndiceVecchio() {
+    // Earlier versions kept "tempix.idx" beside the archive; nothing reads it now.
+    if (indiceRimosso_)
+        return;
+    indiceRimosso_ = true;
+    unlink((cartella_ + "tempix.idx").c_str());
 }
 
 void StatoArchivio::RimuoviTemporaneiRimasti() const {
@@ -621,9 +572,9 @@ std::optional<Data> StatoArchivio::GiornoDiRiferimento() const {
                 return Data{std::chrono::year{k / 10000}, std::chrono::month{static_cast<unsigned>(k / 100 % 100)},
                             std::chrono::day{static_cast<unsigned>(k % 100)}};
     }
-    if (Archivio.empty())
+    if (Archivio.empty() || Archivio.Chiave(Archivio.size() - 1) < 0)
         return std::nullopt;
-    return LeggiData(Campo(Archivio.back(), 0));
+    return Archivio.Giorno(Archivio.size() - 1).data;
 }
 
 std::optional<Data> StatoArchivio::GiornoSuccessivo() const {
@@ -631,19 +582,6 @@ std::optional<Data> StatoArchivio::GiornoSuccessivo() const {
     if (!data)
         return std::nullopt;
     return Data{std::chrono::sys_days{*data} + std::chrono::days{1}};
-}
-
-void StatoArchivio::CaricaAnno(int anno) {
-    riepiloghi::RigheDellAnno(Archivio, anno, RigheAnno);
-}
-
-void StatoArchivio::CaricaMese(int mese) {
-    riepiloghi::RigheDelMese(RigheAnno, mese, RigheMese);
-}
-
-int StatoArchivio::UltimoMeseAnno(int anno) {
-    CaricaAnno(anno);
-    return riepiloghi::UltimoMese(RigheAnno);
 }
 
 void StatoArchivio::CaricaAnni() {
@@ -661,13 +599,16 @@ void StatoArchivio::CaricaAnni() {
             ElencoAnni.push_back(anno);
         }
     }
+    // Oldest first even for a table not in date order.
+    std::sort(ElencoAnni.begin(), ElencoAnni.end());
 }
 
 void StatoArchivio::CaricaServizi() {
     ElencoServizi.clear();
     ElencoServizi.reserve(Archivio.size());
-    for (const auto& riga : Archivio)
-        ElencoServizi.emplace_back(Campo(riga, 4));
+    for (std::size_t i = 0; i < Archivio.size(); ++i)
+        if (Archivio.Chiave(i) >= 0)
+            ElencoServizi.emplace_back(Archivio.Giorno(i).servizio);
     EliminaDuplicati(ElencoServizi);
 }
 
@@ -820,20 +761,6 @@ EsitoAvvio StatoArchivio::PreparaAvvio() {
     for (const auto& danneggiata : RigheDanneggiate)
         avvio.righeDanneggiate.push_back(danneggiata.numero);
     return avvio;
-}
-
-void StatoArchivio::CalcolaContatoriMese() {
-    Contatori = ContaGiorni(RigheMese);
-}
-void StatoArchivio::CalcolaContatoriAnno() {
-    Contatori = ContaGiorni(RigheAnno);
-}
-void StatoArchivio::ContaTurniMese() {
-    Turni = ContaTurni(RigheMese);
-}
-
-long long StatoArchivio::DiffAnno(int anno) const {
-    return riepiloghi::DiffAnno(Archivio, anno);
 }
 
 void StatoArchivio::ImpostaGuastoScrittura(std::function<bool(FaseScrittura)> guasto) {

@@ -12,7 +12,6 @@
 // each writes the archive once, keeps Archivio in date order and tells the
 // observers (the open windows), so no window shows a stale table.
 #include "core/Calendario.h"
-#include "core/Contatori.h"
 #include "core/Esito.h"
 #include "core/FileDisco.h"
 #include "core/Predefiniti.h"
@@ -79,27 +78,18 @@ public:
     // so a day deleted by mistake can be recovered by hand: the archive's
     // name + ".bak", beside the file a symbolic link archive points to.
     std::string PercorsoCopia() const;
-    // Where each line of the archive starts and what it holds, so a later
-    // read need not check every line again: Cartella() + "tempix.idx".
-    std::string PercorsoIndice() const;
 
-    // Shared tables, UTF-8 in memory.
-    TabellaRighe Archivio;              // the valid lines of the file
-    std::vector<std::string> RigheAnno; // lines of one year + ";" + Archivio index
-    std::vector<std::string> RigheMese; // RigheAnno lines of one month
-    std::vector<int> ElencoAnni;
+    // UTF-8 in memory.
+    TabellaRighe Archivio;   // the valid lines of the file, in date order, each with its typed day
+    std::vector<int> ElencoAnni; // the years of Archivio, oldest first
     std::vector<std::string> ElencoServizi;
-    ContatoriGiorni Contatori;
-    TurniMese Turni;
     std::vector<RigaDanneggiata> RigheDanneggiate;
 
-    // Reads the file into Archivio and RigheDanneggiate. A missing file gives
-    // an empty archive; a file that cannot be read is a failure, the tables
-    // are emptied and every later rewrite is refused until a read succeeds.
+    // Reads the file into Archivio (put in date order: lines of one date keep
+    // the file's order) and RigheDanneggiate. A missing file gives an empty
+    // archive; a file that cannot be read is a failure, the tables are
+    // emptied and every later rewrite is refused until a read succeeds.
     Esito CaricaArchivio();
-    // Appends one line (refused when not valid). The file is rewritten whole
-    // and atomically with the new line last, so a failure leaves it as it was.
-    Esito AccodaRiga(std::string_view riga);
     // Puts Archivio in date order (stable: lines of one date keep their
     // order) and rewrites the file from it, damaged lines after them
     // verbatim. A rewrite that would change no byte changes no file.
@@ -130,10 +120,6 @@ public:
     // The day after GiornoDiRiferimento.
     std::optional<Data> GiornoSuccessivo() const;
 
-    void CaricaAnno(int anno);
-    void CaricaMese(int mese); // from the current RigheAnno
-    // CaricaAnno(anno), then the month of its last line; 0 when the year has no lines.
-    int UltimoMeseAnno(int anno);
     void CaricaAnni();
     void CaricaServizi();
 
@@ -163,20 +149,10 @@ public:
     // when it can, and reports damaged lines and read failures.
     EsitoAvvio PreparaAvvio();
 
-    void CalcolaContatoriMese(); // over RigheMese
-    void CalcolaContatoriAnno(); // over RigheAnno
-    void ContaTurniMese();       // over RigheMese
-    // Sum of DiffGiorno over every Archivio line of that year.
-    long long DiffAnno(int anno) const;
-
     // Tests make a rewrite fail at one step: the function is asked before each
-    // step and a true answer makes that step fail (a failed backup or index
-    // step only leaves that file as it was). Empty = no failures.
+    // step and a true answer makes that step fail (a failed backup step only
+    // leaves that file as it was). Empty = no failures.
     void ImpostaGuastoScrittura(std::function<bool(FaseScrittura)> guasto);
-    // Tests and benchmarks: whether CaricaArchivio may take the index, and
-    // whether the last read did.
-    void UsaIndice(bool usa) { usaIndice_ = usa; }
-    bool LettoDaIndice() const { return lettoDaIndice_; }
 
 private:
     // What the file was when last read or written, to tell another program's change.
@@ -204,12 +180,12 @@ private:
     Esito RiscriviArchivio(std::string_view contenuto) const;
     void ConservaCopia() const;
     void RimuoviTemporaneiRimasti() const;
+    void RimuoviIndiceVecchio();
 
     std::string cartella_;
     bool illeggibile_ = false;
     mutable bool rimastiRimossi_ = false;
-    bool usaIndice_ = true;
-    bool lettoDaIndice_ = false;
+    bool indiceRimosso_ = false;
     std::function<bool(FaseScrittura)> guasto_;
     Impronta impronta_;
     std::optional<int> ultimaInserita_; // date key of the day inserted last

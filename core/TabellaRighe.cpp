@@ -25,12 +25,22 @@ TabellaRighe::TabellaRighe(const std::vector<std::string>& righe) {
         push_back(riga);
 }
 
-TabellaRighe::TabellaRighe(const TabellaRighe& altra) : voci_(altra.voci_) {
+namespace {
+// The service of `giorno`, a line that moved from `prima` to `dopo`.
+void Ripunta(Giorno& giorno, const char* prima, const char* dopo) {
+    if (giorno.servizio.data())
+        giorno.servizio = {dopo + (giorno.servizio.data() - prima), giorno.servizio.size()};
+}
+} // namespace
+
+TabellaRighe::TabellaRighe(const TabellaRighe& altra) : voci_(altra.voci_), giorni_(altra.giorni_) {
     // The copy holds the live lines only, one after the other.
-    testo_ = std::make_unique_for_overwrite<char[]>(altra.vivi_);
+    testo_ = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(altra.vivi_, 1));
     capacita_ = altra.vivi_;
-    for (auto& voce : voci_) {
+    for (std::size_t i = 0; i < voci_.size(); ++i) {
+        Voce& voce = voci_[i];
         std::memcpy(testo_.get() + usati_, altra.testo_.get() + voce.inizio, voce.lunghezza);
+        Ripunta(giorni_[i], altra.testo_.get() + voce.inizio, testo_.get() + usati_);
         voce.inizio = usati_;
         usati_ += voce.lunghezza;
     }
@@ -41,6 +51,26 @@ TabellaRighe& TabellaRighe::operator=(const TabellaRighe& altra) {
     if (this != &altra)
         *this = TabellaRighe(altra);
     return *this;
+}
+
+void TabellaRighe::OrdinaPerData() {
+    if (InOrdineDiData())
+        return;
+    std::vector<std::size_t> ordine(voci_.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = i;
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [this](std::size_t a, std::size_t b) { return voci_[a].chiave < voci_[b].chiave; });
+    std::vector<Voce> voci;
+    std::vector<tempix::Giorno> giorni;
+    voci.reserve(ordine.size());
+    giorni.reserve(ordine.size());
+    for (const std::size_t i : ordine) {
+        voci.push_back(voci_[i]);
+        giorni.push_back(giorni_[i]);
+    }
+    voci_ = std::move(voci);
+    giorni_ = std::move(giorni);
 }
 
 bool TabellaRighe::InOrdineDiData() const {
@@ -56,9 +86,16 @@ bool TabellaRighe::InOrdineDiData() const {
 void TabellaRighe::push_back(std::string_view riga) {
     if (DalTesto(riga))
         return push_back(std::string(riga));
-    const int chiave = ChiaveRiga(riga);
     CompattaSeServe(riga.size());
-    AggiungiInFondo(riga, chiave);
+    AggiungiInFondo(riga);
+}
+
+std::pair<Giorno, int> TabellaRighe::Leggi(std::size_t inizio, std::size_t lunghezza) const {
+    // Read from the table's own copy, so the service points into it.
+    const auto giorno = LeggiRiga(std::string_view(testo_.get() + inizio, lunghezza));
+    if (!giorno)
+        return {tempix::Giorno{}, -1};
+    return {*giorno, giorno->Chiave()};
 }
 
 void TabellaRighe::Sostituisci(std::size_t i, std::string_view riga) {
@@ -66,14 +103,15 @@ void TabellaRighe::Sostituisci(std::size_t i, std::string_view riga) {
         throw std::out_of_range("riga dell'archivio inesistente");
     if (DalTesto(riga))
         return Sostituisci(i, std::string(riga));
-    const int chiave = ChiaveRiga(riga);
     const std::uint32_t lunghezza = Lunghezza(riga.size());
     // The old text of the line stays where it is, unused, until the next compaction.
     CompattaSeServe(riga.size());
     const std::size_t inizio = Accoda(riga);
+    const auto [giorno, chiave] = Leggi(inizio, lunghezza);
     Voce& voce = voci_[i];
     vivi_ = vivi_ - voce.lunghezza + lunghezza;
     voce = {inizio, lunghezza, SoloAscii(riga), chiave};
+    giorni_[i] = giorno;
 }
 
 bool TabellaRighe::DalTesto(std::string_view riga) const {
@@ -87,11 +125,13 @@ TabellaRighe::const_iterator TabellaRighe::erase(const_iterator posizione) {
     const std::size_t i = posizione.indice_;
     vivi_ -= voci_.at(i).lunghezza;
     voci_.erase(voci_.begin() + static_cast<std::ptrdiff_t>(i));
+    giorni_.erase(giorni_.begin() + static_cast<std::ptrdiff_t>(i));
     return {this, i};
 }
 
 void TabellaRighe::clear() {
     voci_.clear();
+    giorni_.clear();
     usati_ = 0;
     vivi_ = 0;
 }
@@ -110,13 +150,21 @@ void TabellaRighe::AdottaTesto(std::unique_ptr<char[]> testo, std::size_t usati,
     capacita_ = capacita;
     vivi_ = 0;
     voci_.clear();
+    giorni_.clear();
 }
 
-void TabellaRighe::AggiungiInFondo(std::string_view riga, int chiave) {
+void TabellaRighe::AggiungiInFondo(std::string_view riga) {
     const std::uint32_t lunghezza = Lunghezza(riga.size());
     const std::size_t inizio = Accoda(riga);
+    const auto [giorno, chiave] = Leggi(inizio, lunghezza);
     voci_.push_back({inizio, lunghezza, SoloAscii(riga), chiave});
+    giorni_.push_back(giorno);
     vivi_ += lunghezza;
+}
+
+void TabellaRighe::SpostaServizi(const char* vecchio) {
+    for (auto& giorno : giorni_)
+        Ripunta(giorno, vecchio, testo_.get());
 }
 
 std::size_t TabellaRighe::Accoda(std::string_view byte) {
@@ -127,7 +175,8 @@ std::size_t TabellaRighe::Accoda(std::string_view byte) {
         auto testo = std::make_unique_for_overwrite<char[]>(nuova);
         if (usati_ > 0)
             std::memcpy(testo.get(), testo_.get(), usati_);
-        testo_ = std::move(testo);
+        std::swap(testo_, testo);
+        SpostaServizi(testo.get());
         capacita_ = nuova;
     }
     const std::size_t inizio = usati_;
@@ -141,8 +190,10 @@ void TabellaRighe::Compatta(std::size_t ancora) {
     const std::size_t nuova = std::max(vivi_ * 2 + ancora, std::size_t{4096});
     auto testo = std::make_unique_for_overwrite<char[]>(nuova);
     std::size_t usati = 0;
-    for (auto& voce : voci_) {
+    for (std::size_t i = 0; i < voci_.size(); ++i) {
+        Voce& voce = voci_[i];
         std::memcpy(testo.get() + usati, testo_.get() + voce.inizio, voce.lunghezza);
+        Ripunta(giorni_[i], testo_.get() + voce.inizio, testo.get() + usati);
         voce.inizio = usati;
         usati += voce.lunghezza;
     }

@@ -3,8 +3,13 @@
 // makes no string per line, the lines of the file point straight into the
 // bytes read. Each line carries its date key (yyyymmdd), found once when the
 // line comes in, so sorting, year filters and date look-ups parse nothing.
+// Beside each line's bytes sits its typed day, read once when the line came
+// in: counts and summaries read numbers, never the text.
 //
-// Lines read as string_views; a view stays good until the table is changed.
+// Lines read as string_views; a view (and a day's service) stays good until
+// the table is changed.
+#include "core/Giorno.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -78,16 +83,23 @@ public:
 
     // The date of line i as yyyymmdd; -1 when the line is not a valid archive line.
     int Chiave(std::size_t i) const { return voci_[i].chiave; }
+    // The typed day of line i; an empty day when the line is not valid (Chiave -1).
+    const tempix::Giorno& Giorno(std::size_t i) const { return giorni_[i]; }
     // True when line i is plain ASCII, the same bytes in the file.
     bool Ascii(std::size_t i) const { return voci_[i].ascii != 0; }
     // True when every line is valid and the keys never go down.
     bool InOrdineDiData() const;
+    // Puts the lines in date order; lines of one date keep their order.
+    void OrdinaPerData();
 
     void push_back(std::string_view riga);
     void Sostituisci(std::size_t i, std::string_view riga);
     const_iterator erase(const_iterator posizione);
     void clear();
-    void reserve(std::size_t righe) { voci_.reserve(righe); }
+    void reserve(std::size_t righe) {
+        voci_.reserve(righe);
+        giorni_.reserve(righe);
+    }
 
     // A copy as plain strings.
     std::vector<std::string> Righe() const;
@@ -96,13 +108,16 @@ public:
 
     // For the archive reader: takes `testo` (`usati` bytes filled, room for
     // `capacita`) as the table's text and empties the table; then lines are
-    // added as spans of that text. AccodaTesto appends bytes after it (the
-    // text may move: Testo() tells where it is now, offsets stay good).
+    // added as spans of that text, each with its day (its service pointing
+    // into the text). AccodaTesto appends bytes after it (the text may move:
+    // Testo() tells where it is now, offsets and services stay good).
     void AdottaTesto(std::unique_ptr<char[]> testo, std::size_t usati, std::size_t capacita);
     const char* Testo() const { return testo_.get(); }
     std::size_t AccodaTesto(std::string_view byte) { return Accoda(byte); }
-    [[gnu::always_inline]] void AggiungiDalTesto(std::size_t inizio, std::size_t lunghezza, int chiave, bool ascii) {
+    [[gnu::always_inline]] void AggiungiDalTesto(std::size_t inizio, std::size_t lunghezza, int chiave, bool ascii,
+                                                 const tempix::Giorno& giorno) {
         voci_.push_back({inizio, Lunghezza(lunghezza), ascii, chiave});
+        giorni_.push_back(giorno);
         vivi_ += lunghezza;
     }
 
@@ -123,7 +138,11 @@ private:
 
     // Appends bytes to the text, growing it when needed; returns where they start.
     std::size_t Accoda(std::string_view byte);
-    void AggiungiInFondo(std::string_view riga, int chiave);
+    void AggiungiInFondo(std::string_view riga);
+    // The day and key of the line at `inizio` of the text.
+    std::pair<tempix::Giorno, int> Leggi(std::size_t inizio, std::size_t lunghezza) const;
+    // After the text moved from `vecchio` (still readable) to testo_: the services follow it.
+    void SpostaServizi(const char* vecchio);
     // Rebuilds the text with the live lines only, with room for `ancora` more bytes.
     void Compatta(std::size_t ancora);
     // Before a change: drops the text of replaced and removed lines when it
@@ -137,6 +156,7 @@ private:
     std::size_t capacita_ = 0;
     std::size_t vivi_ = 0; // bytes of the text that lines point to
     std::vector<Voce> voci_;
+    std::vector<tempix::Giorno> giorni_;
 };
 
 // The table without line `indice` (unchanged when out of range).

@@ -31,30 +31,25 @@ Modifica::Modifica(RigaMostrata riga, QWidget* parent)
     caricato_ = CaricaRecord();
 }
 
-QString Modifica::CampoRecord(std::size_t n) const {
-    return n < record_.size() ? Testo(record_[n]) : QString();
-}
-
 bool Modifica::CaricaRecord() {
-    if (!ValidaRiga(riga_.testo))
+    giorno_ = LeggiRiga(riga_.testo);
+    if (!giorno_)
         return false;
-    record_.clear();
-    for (std::string_view campo : DividiCampi(riga_.testo))
-        record_.emplace_back(campo);
+    const QString servizio = Testo(giorno_->servizio);
 
     // The record is shown exactly as stored: the effects of the check box and
     // of the kinds of day belong to the user's clicks, not to the loading.
     txtData->setText(DataProposta());
-    txtEntrata->setText(OraRecord(1));
-    txtUscita->setText(OraRecord(2));
-    txtFisso->setText(OraRecord(5));
-    chkSalto->setChecked(record_[3] == "1");
-    const int tipo = static_cast<int>(TipiGiornata.indexOf(CampoRecord(4)));
+    txtEntrata->setText(OraRecord(giorno_->entrata));
+    txtUscita->setText(OraRecord(giorno_->uscita));
+    txtFisso->setText(OraRecord(giorno_->fisso));
+    chkSalto->setChecked(giorno_->salto);
+    const int tipo = static_cast<int>(TipiGiornata.indexOf(servizio));
     Option1[tipo > 0 ? tipo : 0]->setChecked(true);
 
-    QStringList voci{CampoRecord(4)};
-    for (const std::string& servizio : Stato().ElencoServizi)
-        voci << Testo(servizio);
+    QStringList voci{servizio};
+    for (const std::string& altro : Stato().ElencoServizi)
+        voci << Testo(altro);
     RiempiServizi(voci);
     cboServizio->setCurrentIndex(0);
     RicordaCampi();
@@ -62,11 +57,11 @@ bool Modifica::CaricaRecord() {
 }
 
 QString Modifica::DataProposta() const {
-    return Testo(DataPerModulo(record_.empty() ? "" : record_[0]));
+    return giorno_ ? Testo(ScriviDataModulo(giorno_->data)) : QString();
 }
 
-QString Modifica::OraRecord(std::size_t n) const {
-    return n < record_.size() ? Testo(OraPerModulo(record_[n])) : QStringLiteral("00.00.00");
+QString Modifica::OraRecord(const Ora& ora) {
+    return Testo(ScriviOraModulo(ora));
 }
 
 void Modifica::SceltoLavorativo() {

@@ -1,11 +1,12 @@
 #pragma once
 // The edit form: one archive line, as the month view shows it, in the fields
 // of the insert form exactly as stored; saving replaces that line.
+#include "core/Giorno.h"
 #include "core/StatoArchivio.h"
 #include "entry/ModuloServizio.h"
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace tempix {
 
@@ -28,12 +29,11 @@ protected:
 
 private:
     bool CaricaRecord();
-    QString CampoRecord(std::size_t n) const;
-    // A time of the record as the form shows it ("0" gives 00.00.00).
-    QString OraRecord(std::size_t n) const;
+    // A time of the record as the form shows it (midnight gives 00.00.00).
+    static QString OraRecord(const Ora& ora);
 
     RigaMostrata riga_;
-    std::vector<std::string> record_;
+    std::optional<Giorno> giorno_; // its service points into riga_.testo
     bool caricato_ = false;
     bool salvato_ = false;
 };

@@ -1,8 +1,9 @@
-// Arbitrary bytes as "tempix.txt": reading, every table and counter built
-// from it, and a rewrite that must keep every line it was given (but blank
-// lines, which hold nothing).
+// Arbitrary bytes as "tempix.txt": reading, the typed days and the views
+// built from them, and a rewrite that must keep every line it was given (but
+// blank lines, which hold nothing).
 #include "FuzzSupporto.h"
 
+#include "core/Riepiloghi.h"
 #include "core/Riga.h"
 #include "core/StatoArchivio.h"
 
@@ -44,32 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     s.CaricaServizi();
     s.GiornoSuccessivo();
     for (int anno : s.ElencoAnni) {
-        s.CaricaAnno(anno);
-        for (const auto& riga : s.RigheAnno) {
-            const int indice = tempix::IndiceRiga(riga);
-            FUZZ_CHECK(indice >= 0 && static_cast<std::size_t>(indice) < s.Archivio.size());
-            FUZZ_CHECK(riga == std::string(s.Archivio[static_cast<std::size_t>(indice)]) + ";" + std::to_string(indice));
-        }
-        s.CalcolaContatoriAnno();
-        s.DiffAnno(anno);
-        std::size_t righeMesi = 0;
-        for (int mese = 1; mese <= 12; ++mese) {
-            s.CaricaAnno(anno);
-            s.CaricaMese(mese);
-            righeMesi += s.RigheMese.size();
-            s.CalcolaContatoriMese();
-            s.ContaTurniMese();
-            FUZZ_CHECK(s.Contatori.giorniLavorati <= static_cast<int>(s.RigheMese.size()));
-        }
-        s.CaricaAnno(anno);
-        FUZZ_CHECK(righeMesi == s.RigheAnno.size());
-        const int ultimo = s.UltimoMeseAnno(anno);
-        FUZZ_CHECK(ultimo >= 1 && ultimo <= 12);
+        tempix::riepiloghi::CalcolaVistaAnno(s.Archivio, anno);
+        for (int mese = 1; mese <= 12; ++mese)
+            tempix::riepiloghi::CalcolaVistaMese(s.Archivio, anno, mese);
     }
 
-    // Every line read in, whichever way it was read, passes the full check with the same date.
-    for (std::size_t i = 0; i < s.Archivio.size(); ++i)
+    // Every line read in, whichever way it was read, passes the full check
+    // with the same date and the same typed day.
+    for (std::size_t i = 0; i < s.Archivio.size(); ++i) {
         FUZZ_CHECK(tempix::ChiaveRiga(s.Archivio[i]) == s.Archivio.Chiave(i) && s.Archivio.Chiave(i) >= 0);
+        const auto giorno = tempix::LeggiRiga(s.Archivio[i]);
+        const tempix::Giorno& g = s.Archivio.Giorno(i);
+        FUZZ_CHECK(giorno && giorno->data == g.data && giorno->entrata == g.entrata && giorno->uscita == g.uscita &&
+                   giorno->fisso == g.fisso && giorno->salto == g.salto && giorno->servizio == g.servizio &&
+                   giorno->tipo == g.tipo);
+    }
 
     const std::size_t valide = s.Archivio.size();
     std::vector<std::string> archivio = s.Archivio.Righe();
@@ -88,16 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     std::sort(archivioDopo.begin(), archivioDopo.end());
     FUZZ_CHECK(archivioDopo == archivio);
     FUZZ_CHECK(Grezze(dopo) == danneggiate);
-    // The save left an index of the new file, and reading through it gives
-    // the very tables a read that checks every line gives.
-    FUZZ_CHECK(dopo.LettoDaIndice());
-    tempix::StatoArchivio controllo(cartella);
-    controllo.UsaIndice(false);
-    FUZZ_CHECK(controllo.CaricaArchivio());
-    FUZZ_CHECK(controllo.Archivio.Righe() == dopo.Archivio.Righe() && Grezze(controllo) == danneggiate);
-    for (std::size_t i = 0; i < dopo.Archivio.size(); ++i)
-        FUZZ_CHECK(controllo.Archivio.Chiave(i) == dopo.Archivio.Chiave(i) &&
-                   controllo.Archivio.Ascii(i) == dopo.Archivio.Ascii(i));
+    // Read back in the same order: the save wrote the lines in date order.
+    FUZZ_CHECK(dopo.Archivio.Righe() == s.Archivio.Righe());
 
     // A second rewrite changes nothing.
     FUZZ_CHECK(dopo.SalvaArchivio());

@@ -73,8 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
                    riletta->servizio == riga->servizio && riletta->fisso == riga->fisso);
     }
     tempix::ValidaServizio(testo);
-    for (std::size_t i = 0; i < 8; ++i)
-        tempix::Campo(testo, i);
-    tempix::IndiceRiga(testo);
+
+    // The file reader's fast path reads a line to the very day LeggiRiga gives.
+    tempix::RigaFile letta;
+    if (tempix::LeggiRigaFile(testo, letta)) {
+        FUZZ_CHECK(letta.lunghezza <= letta.avanti && letta.avanti <= testo.size());
+        const auto riga = tempix::LeggiRiga(testo.substr(0, letta.lunghezza));
+        FUZZ_CHECK(riga.has_value() || letta.cp1252);
+        if (riga && !letta.cp1252) {
+            const tempix::Giorno& g = letta.giorno;
+            FUZZ_CHECK(riga->Chiave() == letta.chiave && g.Chiave() == letta.chiave);
+            FUZZ_CHECK(riga->entrata == g.entrata && riga->uscita == g.uscita && riga->fisso == g.fisso &&
+                       riga->salto == g.salto && riga->servizio == g.servizio && riga->tipo == g.tipo);
+        }
+    }
     return 0;
 }

@@ -10,7 +10,7 @@ seconds=${1:-30}
 shift || true
 build=${TEMPIX_FUZZ_BUILD:-build-fuzz}
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_archivio fuzz_indice fuzz_ore fuzz_maschera fuzz_pdf_testo fuzz_bmp)
+((${#targets[@]})) || targets=(fuzz_archivio fuzz_riepiloghi fuzz_ore fuzz_maschera fuzz_pdf_testo fuzz_bmp)
 
 CC=clang CXX=clang++ cmake -S fuzz -B "$build" -G Ninja >/dev/null || exit 1
 cmake --build "$build" --target "${targets[@]}" || exit 1

@@ -3,6 +3,8 @@
 #include "core/Calendario.h"
 #include "core/Riepiloghi.h"
 
+#include <algorithm>
+
 namespace tempix {
 namespace {
 
@@ -56,10 +58,11 @@ DatiAnni ContenutoAnni(const TabellaRighe& archivio, const std::vector<int>& ele
     auto vista = riepiloghi::CalcolaVistaAnni(archivio, elencoAnni);
     DatiAnni dati;
     // The range comes from the year list, never from the first and last rows,
-    // which the user may have sorted.
+    // which the user may have sorted; the oldest year first whatever the list's order.
     if (!elencoAnni.empty()) {
-        dati.primoAnno = elencoAnni.front();
-        dati.ultimoAnno = elencoAnni.back();
+        const auto [primo, ultimo] = std::minmax_element(elencoAnni.begin(), elencoAnni.end());
+        dati.primoAnno = *primo;
+        dati.ultimoAnno = *ultimo;
     }
     Righe(dati, vista.righe, 11, ordine);
     Comuni(dati, std::move(vista.etichette));

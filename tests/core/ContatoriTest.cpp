@@ -1,5 +1,7 @@
 #include "core/Contatori.h"
 
+#include "core/Riga.h"
+
 #include <gtest/gtest.h>
 
 namespace tempix {
@@ -10,6 +12,14 @@ std::string Riga(const std::string& data, const std::string& servizio, bool salt
     const bool lavoro = entrata != "0";
     return data + ";" + entrata + ";" + (lavoro ? uscita : "0") + ";" + (salto ? "1" : "0") + ";" + servizio + ";" +
            (lavoro ? "7.12.00" : "0");
+}
+
+// The counters of a table made of these lines.
+ContatoriGiorni Conta(const std::vector<std::string>& righe) {
+    return ContaGiorni(TabellaRighe(righe));
+}
+TurniMese Turni(const std::vector<std::string>& righe) {
+    return ContaTurni(TabellaRighe(righe));
 }
 
 TEST(Contatori, MeseSenzaRipetizioni) {
@@ -24,7 +34,7 @@ TEST(Contatori, MeseSenzaRipetizioni) {
         else
             righe.push_back(Riga(data, "Ferie", false, "0"));
     }
-    const auto c = ContaGiorni(righe);
+    const auto c = Conta(righe);
     EXPECT_EQ(c.giorniLavorati, 20);
     EXPECT_EQ(c.riposi, 8);
     EXPECT_EQ(c.ferie, 2);
@@ -42,8 +52,7 @@ TEST(Contatori, GiorniLavoratiConRipetizioniESalti) {
         Riga("6/3/2008", "Riposo", true, "0"),
         Riga("7/3/2008", "Sera", true, "18.00.00", "23.00.00"),
     };
-    const auto c = ContaGiorni(righe);
-    EXPECT_EQ(ContaDateRipetute(righe), 1);
+    const auto c = Conta(righe);
     EXPECT_EQ(c.riposi, 1);
     EXPECT_EQ(c.salti, 2);
     EXPECT_EQ(c.giorniLavorati, (5 - 1) - (1 + 2));
@@ -72,33 +81,36 @@ TEST(Contatori, TipiDiGiornoSuUnaFestaInfrasettimanale) {
         {"25/12/2011", "Mattina", 0, 0, 0, 0, 1},
     };
     for (const auto& k : casi) {
-        const auto c = ContaGiorni({Riga(k.data, k.servizio)});
+        const auto c = Conta({Riga(k.data, k.servizio)});
         EXPECT_EQ(c.festivi, k.festivi) << k.data << " " << k.servizio;
         EXPECT_EQ(c.ferie, k.ferie) << k.data << " " << k.servizio;
         EXPECT_EQ(c.permessi, k.permessi) << k.data << " " << k.servizio;
         EXPECT_EQ(c.riposi, k.riposi) << k.data << " " << k.servizio;
         EXPECT_EQ(c.giorniLavorati, k.giorni) << k.data << " " << k.servizio;
     }
-    EXPECT_EQ(ContaGiorni({Riga("5/5/2008", "Malattia")}).malattie, 1);
-    EXPECT_EQ(ContaGiorni({Riga("5/5/2008", "Recupero")}).recuperi, 1);
+    EXPECT_EQ(Conta({Riga("5/5/2008", "Malattia")}).malattie, 1);
+    EXPECT_EQ(Conta({Riga("5/5/2008", "Recupero")}).recuperi, 1);
 }
 
-TEST(Contatori, RigheDiTabellaConIndiceETabellaVuota) {
-    const std::vector<std::string> tabella = {Riga("5/3/2008", "Mattina") + ";0", Riga("5/3/2008", "Mattina") + ";1",
-                                              Riga("6/3/2008", "Ferie", false, "0") + ";2"};
-    const auto c = ContaGiorni(tabella);
+TEST(Contatori, RigheNonValideTabellaVuotaEIntervallo) {
+    // A line that is not valid (here a seventh field) counts nowhere.
+    const TabellaRighe tabella{Riga("5/3/2008", "Mattina"), Riga("5/3/2008", "Mattina"),
+                               Riga("6/3/2008", "Ferie", false, "0"), Riga("6/3/2008", "Mattina") + ";2",
+                               Riga("1/4/2008", "Mattina")};
+    const auto c = ContaGiorni(tabella, 20080301, 20080331);
     EXPECT_EQ(c.giorniLavorati, 1);
     EXPECT_EQ(c.ferie, 1);
     EXPECT_EQ(c.minutiLavorati, 2 * 432);
-    EXPECT_EQ(ContaGiorni({}), ContatoriGiorni{});
-    EXPECT_EQ(ContaTurni({}), TurniMese{});
+    EXPECT_EQ(ContaGiorni(tabella).minutiLavorati, 3 * 432);
+    EXPECT_EQ(ContaGiorni(TabellaRighe{}), ContatoriGiorni{});
+    EXPECT_EQ(ContaTurni(TabellaRighe{}), TurniMese{});
 }
 
 TEST(Contatori, SommeOltreI16Bit) {
     std::vector<std::string> righe;
     for (int g = 1; g <= 365; ++g)
         righe.push_back(Riga("1/1/2008", "Lungo", false, "0.00.00", "23.59.00"));
-    const auto c = ContaGiorni(righe);
+    const auto c = Conta(righe);
     EXPECT_EQ(c.minutiLavorati, 365LL * 1439);
     EXPECT_EQ(c.minutiPrevisti, 365LL * 432);
 }
@@ -110,16 +122,10 @@ TEST(Contatori, TurniDelMese) {
         Riga("7/3/2008", "A", false, "0.30.00"),  Riga("8/3/2008", "Riposo", false, "0"),
         Riga("8/3/2008", "A", false, "23.00.00"),
     };
-    const auto t = ContaTurni(righe);
+    const auto t = Turni(righe);
     EXPECT_EQ(t.mattine, 2);
     EXPECT_EQ(t.pomeriggi, 2);
     EXPECT_EQ(t.sere, 2);
-}
-
-TEST(Contatori, ContaDateRipetuteSoloConsecutive) {
-    const std::vector<std::string> righe = {Riga("5/3/2008", "A"), Riga("5/3/2008", "B"), Riga("5/3/2008", "C"),
-                                            Riga("6/3/2008", "A"), Riga("5/3/2008", "A")};
-    EXPECT_EQ(ContaDateRipetute(righe), 2);
 }
 
 TEST(Contatori, ClassificaServizio) {
@@ -130,6 +136,13 @@ TEST(Contatori, ClassificaServizio) {
     EXPECT_EQ(ClassificaServizio("Permesso"), TipoGiorno::Permesso);
     EXPECT_EQ(ClassificaServizio("Donazione sangue"), TipoGiorno::PermessoContato);
     EXPECT_EQ(ClassificaServizio("FERIE"), TipoGiorno::Lavorativo);
+    EXPECT_EQ(ClassificaServizio("Permesso sindacale"), TipoGiorno::PermessoContato);
+    EXPECT_EQ(ClassificaServizio("Motivi familiari"), TipoGiorno::PermessoContato);
+    EXPECT_EQ(ClassificaServizio("Permesso elettorale"), TipoGiorno::PermessoContato);
+    EXPECT_EQ(ClassificaServizio("Permessi"), TipoGiorno::Lavorativo);
+    EXPECT_EQ(ClassificaServizio(""), TipoGiorno::Lavorativo);
+    // The kind travels with the typed day.
+    EXPECT_EQ(LeggiRiga("5/5/2008;0;0;0;Ferie;0")->tipo, TipoGiorno::Ferie);
 }
 
 } // namespace

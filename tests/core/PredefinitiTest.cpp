@@ -73,7 +73,7 @@ TEST_F(SantoPatrono, ProposteEFestivita) {
     // The patron saint's day on a weekday counts; on a Sunday it does not.
     EXPECT_TRUE(FestaInfrasettimanale(D(19, 9, 2024)));  // a Thursday
     EXPECT_FALSE(FestaInfrasettimanale(D(19, 9, 2027))); // a Sunday
-    EXPECT_EQ(ContaGiorni({"19/9/2024;7.00.00;13.00.00;0;Mattina;7.12.00"}).festivi, 1);
+    EXPECT_EQ(ContaGiorni(TabellaRighe{"19/9/2024;7.00.00;13.00.00;0;Mattina;7.12.00"}).festivi, 1);
 
     // A new start reads it back.
     ImpostaPatrono(std::nullopt);

@@ -75,17 +75,22 @@ TEST(Riga, ComponiRigaDalModulo) {
               "1/1/2009;0.30.00;8.00.00;0;Notte;7.00.00");
 }
 
-TEST(Riga, CampiEIndice) {
-    const std::string riga = "5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00;42";
-    EXPECT_EQ(Campo(riga, 0), "5/3/2008");
-    EXPECT_EQ(Campo(riga, 4), "Mattina");
-    EXPECT_EQ(Campo(riga, 7), "");
-    EXPECT_EQ(DividiCampi(riga).size(), 7u);
-    EXPECT_EQ(IndiceRiga(riga), 42);
-    EXPECT_EQ(IndiceRiga("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"), -1);
-    EXPECT_EQ(IndiceRiga("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00;4x"), -1);
-    EXPECT_TRUE(LeggiRigaTabella(riga));
-    EXPECT_FALSE(LeggiRigaTabella("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"));
+TEST(Riga, GiornoTipizzato) {
+    const std::string riga = "5/3/2008;22.00.00;6.12.30;1;Permesso sindacale;7.12.00";
+    const auto g = LeggiRiga(riga);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->Chiave(), 20080305);
+    EXPECT_EQ(g->entrata, (Ora{22, 0, 0}));
+    EXPECT_EQ(g->uscita, (Ora{6, 12, 30}));
+    EXPECT_EQ(g->fisso, (Ora{7, 12, 0}));
+    EXPECT_TRUE(g->salto);
+    EXPECT_EQ(g->tipo, TipoGiorno::PermessoContato);
+    EXPECT_EQ(g->servizio, "Permesso sindacale");
+    EXPECT_EQ(g->servizio.data(), riga.data() + riga.find("Permesso")); // no copy of the text
+    EXPECT_EQ(g->MinutiLavorati(), 8 * 60 + 12);
+    EXPECT_EQ(g->Differenza(), 8 * 60 + 12 - 432);
+    // A seventh field is damage, whatever it holds.
+    EXPECT_FALSE(LeggiRiga(riga + ";42"));
 }
 
 // The quick reading of file lines must never accept a line the full check
@@ -146,6 +151,16 @@ TEST(Riga, LetturaVeloceComeLaVerificaCompleta) {
         EXPECT_EQ(letta.lunghezza, prima.size()) << riga;
         EXPECT_EQ(letta.avanti, lf == std::string::npos ? byte.size() : lf + 1) << riga;
         EXPECT_EQ(letta.cp1252, std::any_of(prima.begin(), prima.end(), [](char c) { return c & 0x80; })) << riga;
+        // The same typed day as the full reading (the service only for ASCII lines, read in place).
+        const auto giorno = LeggiRiga(*utf8);
+        const Giorno& g = letta.giorno;
+        EXPECT_EQ(g.Chiave(), chiave) << riga;
+        EXPECT_TRUE(g.entrata == giorno->entrata && g.uscita == giorno->uscita && g.fisso == giorno->fisso &&
+                    g.salto == giorno->salto)
+            << riga;
+        if (!letta.cp1252) {
+            EXPECT_TRUE(g.servizio == giorno->servizio && g.tipo == giorno->tipo) << riga;
+        }
     }
     EXPECT_GT(accettate, 2000); // the quick reading did take many lines, mutated ones too
 }

@@ -6,6 +6,7 @@
 #include "core/Cp1252.h"
 #include "core/Elenchi.h"
 #include "core/Percorsi.h"
+#include "core/Riepiloghi.h"
 #include "core/Riga.h"
 
 #include <algorithm>
@@ -62,8 +63,8 @@ TEST_F(Archivio, SalvaOrdinaPerDataIlFileEArchivio) {
     ASSERT_TRUE(stato.SalvaArchivio());
     EXPECT_EQ(File(), "3/1/2008;0;0;0;Riposo;0\r\n15/1/2008;0;0;0;Riposo;0\r\n1/2/2008;0;0;0;Riposo;0\r\n");
     // The tables the views read are in the file's order too.
-    EXPECT_EQ(Campo(stato.Archivio[0], 0), "3/1/2008");
-    EXPECT_EQ(Campo(stato.Archivio[2], 0), "1/2/2008");
+    EXPECT_EQ(stato.Archivio.Giorno(0).Chiave(), 20080103);
+    EXPECT_EQ(stato.Archivio.Giorno(2).Chiave(), 20080201);
 }
 
 TEST_F(Archivio, StessaDataMantieneLOrdineDiScrittura) {
@@ -81,13 +82,12 @@ TEST_F(Archivio, StessaDataMantieneLOrdineDiScrittura) {
     ASSERT_TRUE(stato.SalvaArchivio());
     ASSERT_TRUE(stato.CaricaArchivio());
     std::vector<std::string> trovate;
-    for (const auto& riga : stato.Archivio)
-        if (Campo(riga, 0) == "10/1/2008")
-            trovate.emplace_back(riga);
+    for (std::size_t i = 0; i < stato.Archivio.size(); ++i)
+        if (stato.Archivio.Giorno(i).Chiave() == 20080110)
+            trovate.emplace_back(stato.Archivio[i]);
     EXPECT_EQ(trovate, attese);
     for (std::size_t i = 1; i < stato.Archivio.size(); ++i)
-        EXPECT_LE(ChiaveData(*LeggiData(Campo(stato.Archivio[i - 1], 0))),
-                  ChiaveData(*LeggiData(Campo(stato.Archivio[i], 0))));
+        EXPECT_LE(stato.Archivio.Giorno(i - 1).Chiave(), stato.Archivio.Giorno(i).Chiave());
 }
 
 TEST_F(Archivio, RigheDanneggiateRestanoIntatte) {
@@ -103,9 +103,7 @@ TEST_F(Archivio, RigheDanneggiateRestanoIntatte) {
     // No table or counter sees them.
     stato.CaricaAnni();
     EXPECT_EQ(stato.ElencoAnni, std::vector<int>{2008});
-    stato.CaricaAnno(2008);
-    stato.CaricaMese(3);
-    EXPECT_EQ(stato.RigheMese.size(), 2u);
+    EXPECT_EQ(riepiloghi::CalcolaVistaMese(stato.Archivio, 2008, 3).righe.size(), 2u);
 
     ASSERT_TRUE(stato.SalvaArchivio());
     EXPECT_EQ(File(), LeggiByte(kDati + "danneggiato-salvato.txt"));
@@ -124,26 +122,18 @@ TEST_F(Archivio, SoloRigheDanneggiateNonVengonoPerse) {
     EXPECT_EQ(avvio.righeDanneggiate, (std::vector<std::size_t>{1}));
     EXPECT_FALSE(stato.ArchivioPresente());
     // The first insert keeps them.
-    ASSERT_TRUE(stato.AccodaRiga("5/3/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(stato.Inserisci("5/3/2008;0;0;0;Riposo;0"));
     ASSERT_TRUE(stato.CaricaArchivio());
     ASSERT_TRUE(stato.SalvaArchivio());
     EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\ngarbage\r\n");
     EXPECT_TRUE(stato.ArchivioPresente());
 }
 
-TEST_F(Archivio, AccodaRiga) {
-    ASSERT_TRUE(stato.AccodaRiga("5/3/2008;0;0;0;Città;0")); // creates the file
-    EXPECT_EQ(File(), "5/3/2008;0;0;0;Citt\xe0;0\r\n");
-    Scrivi("5/3/2008;0;0;0;Riposo;0"); // last line without its line end
-    ASSERT_TRUE(stato.AccodaRiga("6/3/2008;0;0;0;Riposo;0"));
-    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Riposo;0\r\n");
-}
-
-TEST_F(Archivio, AccodaRigaRifiutaRigheNonValide) {
+TEST_F(Archivio, InserisciRifiutaRigheNonValide) {
     Scrivi("5/3/2008;0;0;0;Riposo;0\r\n");
     for (const char* riga : {"6/3/2008;0;0;0;Matt;ina;0", "6/3/2008;0;0;0;Matt\r\nina;0",
                              "6/3/2008;0;0;0;\xe2\x98\x85;0", "31/2/2008;0;0;0;Riposo;0", "6/3/2008;0;0;0;Riposo"}) {
-        const Esito esito = stato.AccodaRiga(riga);
+        const Esito esito = stato.Inserisci(riga);
         EXPECT_FALSE(esito.ok) << riga;
         EXPECT_FALSE(esito.motivo.empty());
     }
@@ -165,13 +155,13 @@ TEST_F(Archivio, UnaScritturaFallitaLasciaIlVecchioFile) {
         const Esito salvato = stato.SalvaArchivio();
         EXPECT_FALSE(salvato.ok);
         EXPECT_NE(salvato.motivo.find("non è stato modificato"), std::string::npos) << salvato.motivo;
-        EXPECT_FALSE(stato.AccodaRiga("7/3/2008;0;0;0;Ferie;0").ok);
+        EXPECT_FALSE(stato.Inserisci("7/3/2008;0;0;0;Ferie;0").ok);
         stato.ImpostaGuastoScrittura(nullptr);
         EXPECT_EQ(File(), vecchio) << static_cast<int>(fase);
-        // No temporary file is left behind (the backup and the index of the old archive may be there).
+        // No temporary file is left behind (the backup of the old archive may be there).
         for (const auto& voce : std::filesystem::directory_iterator(dir.Percorso())) {
             const std::string nome = voce.path().filename().string();
-            EXPECT_TRUE(nome == "tempix.txt" || nome == "tempix.txt.bak" || nome == "tempix.idx") << nome;
+            EXPECT_TRUE(nome == "tempix.txt" || nome == "tempix.txt.bak") << nome;
         }
     }
 }
@@ -190,11 +180,12 @@ TEST_F(Archivio, OgniRiscritturaConservaLArchivioPrecedente) {
 
     // One generation only: the next rewrite replaces it, and the backup is
     // a file of its own, not the archive under a second name.
-    ASSERT_TRUE(stato.AccodaRiga("7/3/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(stato.Inserisci("7/3/2008;0;0;0;Riposo;0"));
     EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), "6/3/2008;0;0;0;Ferie;0\r\n");
     EXPECT_EQ(File(), "6/3/2008;0;0;0;Ferie;0\r\n7/3/2008;0;0;0;Riposo;0\r\n");
 
     // A failed rewrite leaves both files readable.
+    stato.Archivio.push_back("8/3/2008;0;0;0;Riposo;0");
     stato.ImpostaGuastoScrittura([](FaseScrittura f) { return f == FaseScrittura::Rinomina; });
     EXPECT_FALSE(stato.SalvaArchivio().ok);
     stato.ImpostaGuastoScrittura(nullptr);
@@ -226,7 +217,7 @@ TEST_F(Archivio, ArchivioIlleggibileNonDiventaVuoto) {
     EXPECT_NE(letto.motivo.find("tempix.txt"), std::string::npos);
     EXPECT_TRUE(stato.Archivio.empty());
     EXPECT_FALSE(stato.SalvaArchivio().ok); // refused: it would overwrite what could not be read
-    EXPECT_FALSE(stato.AccodaRiga("5/3/2008;0;0;0;Riposo;0").ok);
+    EXPECT_FALSE(stato.Inserisci("5/3/2008;0;0;0;Riposo;0").ok);
     const EsitoAvvio avvio = stato.PreparaAvvio();
     EXPECT_FALSE(avvio.leggibile);
     EXPECT_FALSE(avvio.presente);
@@ -263,7 +254,7 @@ TEST_F(Archivio, SalvaPreservaIPermessi) {
 TEST_F(Archivio, CreaLaCartellaAlPrimoSalvataggio) {
     StatoArchivio nuovo(dir / "a/b");
     EXPECT_EQ(nuovo.Cartella(), dir / "a/b/");
-    ASSERT_TRUE(nuovo.AccodaRiga("5/3/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(nuovo.Inserisci("5/3/2008;0;0;0;Riposo;0"));
     EXPECT_EQ(LeggiByte(dir / "a/b/tempix.txt"), "5/3/2008;0;0;0;Riposo;0\r\n");
 }
 
@@ -275,7 +266,7 @@ TEST_F(Archivio, GiornoSuccessivoPrimaEDopoLaRilettura) {
     // After an insert the day after the inserted one is proposed, although
     // the table is in date order; the next start goes back to the latest day.
     ASSERT_TRUE(stato.Inserisci("10/1/2008;0;0;0;Riposo;0"));
-    EXPECT_EQ(Campo(stato.Archivio[0], 0), "10/1/2008");
+    EXPECT_EQ(stato.Archivio[0], "10/1/2008;0;0;0;Riposo;0");
     EXPECT_EQ(stato.GiornoSuccessivo(), LeggiData("11/1/2008"));
     StatoArchivio riavviato(dir.Percorso());
     ASSERT_TRUE(riavviato.CaricaArchivio());
@@ -296,46 +287,11 @@ TEST_F(Archivio, DataPresente) {
     EXPECT_FALSE(stato.DataPresente("  /  /    "));
 }
 
-TEST_F(Archivio, TabelleDellAnnoEDelMese) {
+TEST_F(Archivio, ElencoAnniInOrdine) {
     stato.Archivio = {"31/12/2007;0;0;0;Riposo;0", "5/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00",
-                      "6/4/2008;0;0;0;Ferie;0", "7/3/2008;0;0;0;Riposo;0", "1/1/2009;0;0;0;Riposo;0"};
-    stato.CaricaAnno(2008);
-    EXPECT_EQ(stato.RigheAnno, (std::vector<std::string>{"5/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00;1",
-                                                         "6/4/2008;0;0;0;Ferie;0;2", "7/3/2008;0;0;0;Riposo;0;3"}));
-    stato.CaricaMese(3);
-    EXPECT_EQ(stato.RigheMese,
-              (std::vector<std::string>{"5/3/2008;8.00.00;14.00.00;0;Mattina;7.12.00;1", "7/3/2008;0;0;0;Riposo;0;3"}));
-    EXPECT_EQ(IndiceRiga(stato.RigheMese[1]), 3);
-    stato.CaricaMese(5);
-    EXPECT_TRUE(stato.RigheMese.empty());
-    stato.CalcolaContatoriMese();
-    EXPECT_EQ(stato.Contatori, ContatoriGiorni{});
-    stato.CaricaAnno(2010);
-    EXPECT_TRUE(stato.RigheAnno.empty());
-
-    EXPECT_EQ(stato.UltimoMeseAnno(2008), 3); // the last line, not the latest month
-    EXPECT_EQ(stato.UltimoMeseAnno(2007), 12);
-    EXPECT_EQ(stato.UltimoMeseAnno(2010), 0);
+                      "1/1/2009;0;0;0;Riposo;0", "6/4/2008;0;0;0;Ferie;0", "5/3/20;0;0;0;F;0"};
     stato.CaricaAnni();
     EXPECT_EQ(stato.ElencoAnni, (std::vector<int>{2007, 2008, 2009}));
-}
-
-TEST_F(Archivio, OgniFormaDellaDataNelleTabelle) {
-    stato.Archivio = {"5/3/2008;0;0;0;A;0", "15/3/2008;0;0;0;B;0", "5/12/2008;0;0;0;C;0", "15/12/2008;0;0;0;D;0",
-                      "5/3/2018;0;0;0;E;0", "5/3/20;0;0;0;F;0",    "12/3/2008;0;0;0;G;0", "1/1/2008;0;0;0;H;0"};
-    stato.CaricaAnno(2008);
-    ASSERT_EQ(stato.RigheAnno.size(), 6u);
-    stato.CaricaMese(3);
-    std::vector<std::string> servizi;
-    for (const auto& riga : stato.RigheMese)
-        servizi.emplace_back(Campo(riga, 4));
-    EXPECT_EQ(servizi, (std::vector<std::string>{"A", "B", "G"}));
-    stato.CaricaMese(12);
-    EXPECT_EQ(stato.RigheMese.size(), 2u);
-    stato.CaricaMese(1);
-    EXPECT_EQ(stato.RigheMese.size(), 1u);
-    stato.CaricaAnni();
-    EXPECT_EQ(stato.ElencoAnni, (std::vector<int>{2008, 2018}));
 }
 
 TEST_F(Archivio, ElencoServizi) {
@@ -343,35 +299,6 @@ TEST_F(Archivio, ElencoServizi) {
                       "3/3/2008;8.00.00;14.00.00;0;mattina;7.12.00", "4/3/2008;0;0;0;Riposo;0"};
     stato.CaricaServizi();
     EXPECT_EQ(stato.ElencoServizi, (std::vector<std::string>{"Mattina", "Pomeriggio", "Riposo"}));
-}
-
-TEST_F(Archivio, ContatoriETurniDelMeseEDiffAnno) {
-    stato.Archivio = {"5/3/2008;8.00.00;12.00.00;0;Mattina;7.12.00",
-                      "5/3/2008;14.00.00;18.00.00;0;Mattina;0",
-                      "6/3/2008;0;0;1;Riposo;0",
-                      "7/3/2008;18.00.00;23.00.00;0;Sera;7.12.00",
-                      "1/5/2008;8.00.00;14.00.00;0;Mattina;7.12.00",
-                      "1/1/2009;8.00.00;20.00.00;0;Mattina;7.12.00"};
-    stato.CaricaAnno(2008);
-    stato.CaricaMese(3);
-    stato.CalcolaContatoriMese();
-    EXPECT_EQ(stato.Contatori.giorniLavorati, (4 - 1) - (1 + 1));
-    EXPECT_EQ(stato.Contatori.minutiLavorati, 240 + 240 + 300);
-    EXPECT_EQ(stato.Contatori.minutiPrevisti, 2 * 432);
-    stato.ContaTurniMese();
-    EXPECT_EQ(stato.Turni, (TurniMese{1, 1, 1}));
-    stato.CalcolaContatoriAnno();
-    EXPECT_EQ(stato.Contatori.festivi, 1);
-    EXPECT_EQ(stato.DiffAnno(2008), (240 + 240 + 300 + 360) - 3 * 432);
-    EXPECT_EQ(stato.DiffAnno(2009), 720 - 432);
-    EXPECT_EQ(stato.DiffAnno(2010), 0);
-}
-
-TEST_F(Archivio, DiffAnnoOltreI16Bit) {
-    for (int g = 1; g <= 60; ++g)
-        stato.Archivio.push_back(std::to_string(g % 28 + 1) + "/" + std::to_string(g % 12 + 1) +
-                                 "/2008;0.00.00;23.59.00;0;Lungo;0");
-    EXPECT_EQ(stato.DiffAnno(2008), 60LL * 1439); // 86340: a 16-bit sum would have wrapped
 }
 
 TEST_F(Archivio, OrePreviste) {
@@ -448,7 +375,7 @@ TEST_F(Archivio, Windows1252SuDiscoUtf8InMemoria) {
     Scrivi("5/3/2008;0;0;0;Caff\xe8 \x80 \x93ok\x94;0\r\n");
     ASSERT_TRUE(stato.CaricaArchivio());
     ASSERT_EQ(stato.Archivio.size(), 1u);
-    EXPECT_EQ(Campo(stato.Archivio[0], 4), "Caffè € “ok”");
+    EXPECT_EQ(stato.Archivio.Giorno(0).servizio, "Caffè € “ok”");
     stato.Archivio.push_back("6/3/2008;0;0;0;Perché;0");
     ASSERT_TRUE(stato.SalvaArchivio());
     EXPECT_EQ(File(), "5/3/2008;0;0;0;Caff\xe8 \x80 \x93ok\x94;0\r\n6/3/2008;0;0;0;Perch\xe9;0\r\n");
@@ -463,7 +390,7 @@ TEST_F(Archivio, CartellaInSolaLettura) {
     stato.Archivio.push_back("6/3/2008;0;0;0;Riposo;0");
     chmod(dir.Percorso().c_str(), 0555);
     const Esito salvato = stato.SalvaArchivio();
-    const Esito accodato = stato.AccodaRiga("7/3/2008;0;0;0;Riposo;0");
+    const Esito accodato = stato.Inserisci("7/3/2008;0;0;0;Riposo;0");
     const Esito ore = stato.ImpostaOrePreviste("06.00.00");
     chmod(dir.Percorso().c_str(), 0755);
     EXPECT_FALSE(salvato.ok);
@@ -493,7 +420,11 @@ TEST_F(Archivio, OgniRigaDoveLaVerificaCompletaLaMette) {
     const auto [file, valide, danneggiate] = prova::CreaArchivioMisto(7);
     Scrivi(file);
     ASSERT_TRUE(stato.CaricaArchivio());
-    EXPECT_EQ(stato.Archivio.Righe(), valide);
+    // In date order; lines of one date in the file's order.
+    std::vector<std::string> attese = valide;
+    std::stable_sort(attese.begin(), attese.end(),
+                     [](const std::string& a, const std::string& b) { return ChiaveRiga(a) < ChiaveRiga(b); });
+    EXPECT_EQ(stato.Archivio.Righe(), attese);
     ASSERT_EQ(stato.RigheDanneggiate.size(), danneggiate.size());
     for (std::size_t i = 0; i < danneggiate.size(); ++i) {
         EXPECT_EQ(stato.RigheDanneggiate[i].numero, danneggiate[i].first);
@@ -527,7 +458,7 @@ TEST_F(Archivio, UnArchivioCollegamentoRestaUnCollegamento) {
     ASSERT_EQ(stato.Archivio.size(), 2u);
     EXPECT_EQ(stato.PercorsoCopia(), vero + ".bak");
     ASSERT_TRUE(stato.SalvaArchivio());
-    ASSERT_TRUE(stato.AccodaRiga("7/3/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(stato.Inserisci("7/3/2008;0;0;0;Riposo;0"));
     ASSERT_TRUE(stato.ImpostaOrePreviste("06.00.00"));
 
     EXPECT_TRUE(fs::is_symlink(stato.PercorsoArchivio()));
@@ -570,7 +501,7 @@ TEST_F(Archivio, FileSpecialiRifiutatiSenzaBloccarsi) {
         EXPECT_NE(avvio.motivo.find(c.tipo), std::string::npos) << avvio.motivo;
         EXPECT_NE(avvio.motivo.find("tempix.txt"), std::string::npos) << avvio.motivo;
         EXPECT_FALSE(stato.ArchivioPresente()) << c.nome;
-        EXPECT_FALSE(stato.AccodaRiga("5/3/2008;0;0;0;Riposo;0").ok) << c.nome;
+        EXPECT_FALSE(stato.Inserisci("5/3/2008;0;0;0;Riposo;0").ok) << c.nome;
         EXPECT_FALSE(stato.SalvaArchivio().ok) << c.nome;
     }
     EXPECT_TRUE(fs::is_symlink(stato.PercorsoArchivio()));
@@ -588,15 +519,6 @@ TEST_F(Archivio, FileSpecialiRifiutatiSenzaBloccarsi) {
     EXPECT_NE(ore.motivo.find("FIFO"), std::string::npos) << ore.motivo;
     EXPECT_FALSE(stato.ImpostaOrePreviste("07.12.00").ok);
     EXPECT_EQ(fs::status(stato.PercorsoOrePreviste()).type(), fs::file_type::fifo);
-
-    // A FIFO as the index is only an index that cannot be used.
-    fs::remove(stato.PercorsoIndice());
-    ASSERT_EQ(mkfifo(stato.PercorsoIndice().c_str(), 0600), 0);
-    ASSERT_TRUE(stato.CaricaArchivio());
-    EXPECT_FALSE(stato.LettoDaIndice());
-    stato.Archivio.push_back("6/3/2008;0;0;0;Riposo;0");
-    ASSERT_TRUE(stato.SalvaArchivio());
-    EXPECT_EQ(File(), "5/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Riposo;0\r\n");
 }
 
 // An archive its owner made read-only is respected, even by root: every
@@ -609,7 +531,7 @@ TEST_F(Archivio, ArchivioInSolaLettura) {
     chmod(stato.PercorsoArchivio().c_str(), 0444);
     stato.Archivio.push_back("6/3/2008;0;0;0;Riposo;0");
     const Esito salvato = stato.SalvaArchivio();
-    const Esito accodato = stato.AccodaRiga("7/3/2008;0;0;0;Riposo;0");
+    const Esito accodato = stato.Inserisci("7/3/2008;0;0;0;Riposo;0");
     for (const Esito& e : {salvato, accodato}) {
         EXPECT_FALSE(e.ok);
         EXPECT_NE(e.motivo.find("L'archivio " + stato.PercorsoArchivio() + " è in sola lettura"), std::string::npos)
@@ -648,7 +570,6 @@ TEST_F(Archivio, ArchivioDiUnAltroUtente) {
     const std::string cartella = dir.Percorso();
     EXPECT_EQ(prova::ComeUtenteSenzaPrivilegi([&] {
                   StatoArchivio s(cartella);
-                  s.UsaIndice(false);
                   if (!s.CaricaArchivio())
                       return false;
                   s.Archivio.push_back("6/3/2008;0;0;0;Riposo;0");
@@ -670,7 +591,7 @@ TEST_F(Archivio, CartellaDatiCheEUnFile) {
         EXPECT_FALSE(avvio.leggibile);
         EXPECT_FALSE(avvio.presente);
         EXPECT_NE(avvio.motivo.find(cartella + " non è una cartella"), std::string::npos) << avvio.motivo;
-        EXPECT_FALSE(s.AccodaRiga("5/3/2008;0;0;0;Riposo;0").ok);
+        EXPECT_FALSE(s.Inserisci("5/3/2008;0;0;0;Riposo;0").ok);
     }
     EXPECT_EQ(LeggiByte(dir / "dati"), "un file");
     EXPECT_FALSE(stato.PreparaAvvio().cartellaNonValida);

@@ -4,6 +4,7 @@
 #include "Mnemonici.h"
 
 #include "core/Riepiloghi.h"
+#include "core/Riga.h"
 #include "grid/ListGrid.h"
 #include "views/Anno.h"
 #include "views/Mese.h"
@@ -221,10 +222,12 @@ private slots:
         QCOMPARE(celle[7], std::string("5"));
         QCOMPARE(celle[8], std::string("1666.40"));
         QCOMPARE(celle[10], std::string("-125"));
-        // A table line without its index, or with a broken time, gives no row.
-        QVERIFY(!riepiloghi::CelleGiorno("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"));
-        QVERIFY(!riepiloghi::CelleGiorno("5/3/2008;7.12.00;25.00.00;0;Mattina;7.12.00;3"));
-        QVERIFY(riepiloghi::CelleGiorno("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00;3"));
+        // A day's row names its place in the archive; a damaged line gives no row.
+        const auto giorno = LeggiRiga("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00");
+        QVERIFY(giorno);
+        QCOMPARE(riepiloghi::CelleGiorno(*giorno, 3)[9], std::string("3"));
+        const TabellaRighe conDanno{"5/3/2008;7.12.00;25.00.00;0;Mattina;7.12.00"};
+        QVERIFY(riepiloghi::CalcolaVistaMese(conDanno, 2008, 3).righe.empty());
     }
 
     void chiusura_torna_al_menu() {

@@ -4,6 +4,7 @@
 #include "Mnemonici.h"
 
 #include "core/Riepiloghi.h"
+#include "core/Riga.h"
 #include "grid/ListGrid.h"
 #include "views/Ricerca.h"
 
@@ -354,11 +355,11 @@ private slots:
         for (const auto& [testo, atteso] : valori)
             QCOMPARE(riepiloghi::ValoreNumerico(testo), atteso);
         // Damaged lines are never found, whatever the mode.
-        for (const char* riga : {"5/3/2008;7.12.00;14.24.00;1;Mattina", "32/3/2008;0;0;1;Riposo;0;4"})
-            for (auto modo : {ModoRicerca::Servizio, ModoRicerca::Salti, ModoRicerca::Festivi})
-                QVERIFY(!riepiloghi::RigaTrovata(riga, modo, "Mattina"));
-        QVERIFY(riepiloghi::RigaTrovata("25/12/2008;0;0;0;Riposo;0;3", ModoRicerca::Festivi, ""));
-        QVERIFY(!riepiloghi::RigaTrovata("25/12/2011;0;0;0;Riposo;0;3", ModoRicerca::Festivi, ""));
+        const TabellaRighe danneggiate{"5/3/2008;7.12.00;14.24.00;1;Mattina", "3/3/2008;0;0;1;Mattina;0;4"};
+        for (auto modo : {ModoRicerca::Servizio, ModoRicerca::Salti, ModoRicerca::Festivi})
+            QVERIFY(riepiloghi::CalcolaRicerca(danneggiate, 2008, 3, modo, "Mattina").righe.empty());
+        QVERIFY(riepiloghi::RigaTrovata(*LeggiRiga("25/12/2008;0;0;0;Riposo;0"), ModoRicerca::Festivi, ""));
+        QVERIFY(!riepiloghi::RigaTrovata(*LeggiRiga("25/12/2011;0;0;0;Riposo;0"), ModoRicerca::Festivi, ""));
     }
 };
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ArchiviOstili.h"
+#include "core/Cp1252.h"
+#include "core/Riepiloghi.h"
 #include "core/Riga.h"
 #include "core/StatoArchivio.h"
 
@@ -82,23 +84,30 @@ TEST_P(ArchiviOstili, LettoMostratoERiscrittoSenzaPerdite) {
     // Everything the views and the entry forms build from the archive.
     s.CaricaServizi();
     s.GiornoSuccessivo();
-    std::size_t righeAnni = 0;
+    namespace riepiloghi = tempix::riepiloghi;
+    std::size_t righeMesi = 0;
+    long long banca = 0;
     for (const int anno : s.ElencoAnni) {
-        s.CaricaAnno(anno);
-        righeAnni += s.RigheAnno.size();
-        s.CalcolaContatoriAnno();
-        EXPECT_LE(s.Contatori.giorniLavorati, static_cast<int>(s.RigheAnno.size()));
-        s.DiffAnno(anno);
+        const auto vistaAnno = riepiloghi::CalcolaVistaAnno(s.Archivio, anno);
+        EXPECT_TRUE(!vistaAnno.righe.empty() && vistaAnno.righe.size() <= 12) << anno;
         for (int mese = 1; mese <= 12; ++mese) {
-            s.CaricaAnno(anno);
-            s.CaricaMese(mese);
-            s.CalcolaContatoriMese();
-            s.ContaTurniMese();
+            const auto vistaMese = riepiloghi::CalcolaVistaMese(s.Archivio, anno, mese);
+            righeMesi += vistaMese.righe.size();
+            EXPECT_EQ(vistaMese.righe.size(), vistaMese.linee.size());
         }
-        const int ultimo = s.UltimoMeseAnno(anno);
-        EXPECT_TRUE(ultimo >= 1 && ultimo <= 12) << anno;
+        for (const auto modo :
+             {riepiloghi::ModoRicerca::Servizio, riepiloghi::ModoRicerca::Salti, riepiloghi::ModoRicerca::Festivi})
+            EXPECT_LE(riepiloghi::CalcolaRicerca(s.Archivio, anno, 0, modo, "Mattina").righe.size(), s.Archivio.size());
+        banca += riepiloghi::DiffAnno(s.Archivio, anno);
     }
-    EXPECT_EQ(righeAnni, s.Archivio.size()) << "every valid line belongs to exactly one year";
+    EXPECT_EQ(righeMesi, s.Archivio.size()) << "every valid line belongs to exactly one month";
+    const auto anni = riepiloghi::CalcolaVistaAnni(s.Archivio, s.ElencoAnni);
+    EXPECT_EQ(anni.grafico.size(), s.ElencoAnni.size());
+    if (!s.ElencoAnni.empty()) {
+        EXPECT_EQ(anni.grafico.back().saldo, banca);
+        const tempix::Data fine{std::chrono::year{s.ElencoAnni.back()}, std::chrono::December, std::chrono::day{31}};
+        EXPECT_EQ(riepiloghi::SaldoFinoA(s.Archivio, fine), banca) << "the hour bank is the sum of the years";
+    }
 
     ASSERT_TRUE(s.SalvaArchivio());
     const auto righeScritte = RigheFile(Leggi(file));
@@ -112,11 +121,11 @@ TEST_P(ArchiviOstili, LettoMostratoERiscrittoSenzaPerdite) {
 
     // Valid lines first in date order, then the damaged ones as they came.
     ASSERT_GE(righeScritte.size(), s.Archivio.size());
-    std::string chiavePrecedente;
+    int chiavePrecedente = 0;
     for (std::size_t i = 0; i < s.Archivio.size(); ++i) {
-        const auto data = tempix::LeggiData(tempix::Campo(righeScritte[i], 0));
-        ASSERT_TRUE(data.has_value()) << "line " << i + 1 << " of the rewrite has no date";
-        const std::string chiave = tempix::ChiaveData(*data);
+        const auto utf8 = tempix::Cp1252ToUtf8(righeScritte[i]);
+        const int chiave = utf8 ? tempix::ChiaveRiga(*utf8) : -1;
+        ASSERT_GE(chiave, 0) << "line " << i + 1 << " of the rewrite is not a valid line";
         EXPECT_LE(chiavePrecedente, chiave) << "line " << i + 1 << " out of date order";
         chiavePrecedente = chiave;
     }

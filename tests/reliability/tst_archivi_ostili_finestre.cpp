@@ -3,6 +3,7 @@
 // every view opens on what could be read, and a day saved through the
 // insert form lands in the file next to every line that was there before.
 #include "ArchiviOstili.h"
+#include "core/Riepiloghi.h"
 #include "tests/gui/GuiFixture.h"
 
 #include <QComboBox>
@@ -75,7 +76,7 @@ private slots:
             // Every view, on the latest month and year and on the first year.
             const std::vector<int> anni = s.ElencoAnni;
             for (const int anno : {anni.front(), anni.back()}) {
-                const int mese = s.UltimoMeseAnno(anno);
+                const int mese = tempix::riepiloghi::MesiConGiorni(s.Archivio, anno).back();
                 const std::function<void()> aperture[] = {[=] { Finestre::ApriMese(anno, mese); },
                                                           [=] { Finestre::ApriAnno(anno); }, Finestre::ApriAnni,
                                                           Finestre::ApriRicerca};

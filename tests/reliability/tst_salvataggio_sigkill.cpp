@@ -9,6 +9,7 @@
 // a loop is killed at random moments.
 #include <gtest/gtest.h>
 
+#include "core/Riga.h"
 #include "core/StatoArchivio.h"
 
 #include <chrono>
@@ -116,7 +117,6 @@ tempix::Esito Modifica(StatoArchivio& s) {
 
 const std::vector<Operazione>& Operazioni() {
     static const std::vector<Operazione> operazioni = {
-        {"accoda", [](StatoArchivio& s) { return s.AccodaRiga("30/12/2009;8.00.00;14.00.00;0;Notte;7.12.00"); }},
         {"inserisci", [](StatoArchivio& s) { return s.Inserisci("30/12/2009;8.00.00;14.00.00;0;Notte;7.12.00"); }},
         {"salva_ordinato", [](StatoArchivio& s) { return s.SalvaArchivio(); }},
         {"modifica", Modifica},
@@ -156,8 +156,6 @@ const char* NomeFase(FaseScrittura f) {
         return "Rinomina";
     case FaseScrittura::SincronizzazioneCartella:
         return "SincronizzazioneCartella";
-    case FaseScrittura::Indice:
-        return "Indice";
     }
     return "?";
 }
@@ -177,9 +175,8 @@ void Prepara(const fs::path& cartella, const Operazione& op) {
     if (op.collegamento)
         fs::create_symlink(archivio, cartella / "tempix.txt");
     Scrivi(cartella / "orepre.txt", kOreVecchie);
-    // The read writes the old archive's index, as the program's start does.
     StatoArchivio s(cartella.string());
-    if (!s.CaricaArchivio() || !fs::exists(cartella / "tempix.idx"))
+    if (!s.CaricaArchivio())
         std::abort();
 }
 
@@ -234,22 +231,20 @@ std::string LeggiTutto(int fd) {
     return r;
 }
 
-// What a read of the folder gives, with and without the index, must agree;
-// the damaged lines must be the ones put in, byte for byte.
+// A read of the folder gives every day in date order, each beside its own
+// line; the damaged lines must be the ones put in, byte for byte.
 void ControllaTabelle(const fs::path& cartella, const std::string& dove) {
-    StatoArchivio senza(cartella.string()), con(cartella.string());
-    senza.UsaIndice(false);
-    ASSERT_TRUE(senza.CaricaArchivio()) << dove;
-    ASSERT_TRUE(con.CaricaArchivio()) << dove;
-    ASSERT_EQ(con.Archivio, senza.Archivio) << "the index disagrees with a full read: " << dove;
-    for (std::size_t i = 0; i < con.Archivio.size(); ++i)
-        ASSERT_EQ(con.Archivio.Chiave(i), senza.Archivio.Chiave(i)) << "the index disagrees on a date: " << dove;
-    ASSERT_EQ(con.RigheDanneggiate.size(), senza.RigheDanneggiate.size()) << dove;
-    std::multiset<std::string> danneggiate;
-    for (std::size_t i = 0; i < senza.RigheDanneggiate.size(); ++i) {
-        ASSERT_EQ(con.RigheDanneggiate[i].byte, senza.RigheDanneggiate[i].byte) << dove;
-        danneggiate.insert(senza.RigheDanneggiate[i].byte);
+    StatoArchivio letto(cartella.string());
+    ASSERT_TRUE(letto.CaricaArchivio()) << dove;
+    for (std::size_t i = 0; i < letto.Archivio.size(); ++i) {
+        ASSERT_EQ(letto.Archivio.Chiave(i), tempix::ChiaveRiga(letto.Archivio[i])) << dove;
+        ASSERT_EQ(letto.Archivio.Giorno(i).Chiave(), letto.Archivio.Chiave(i)) << dove;
+        if (i > 0)
+            ASSERT_LE(letto.Archivio.Chiave(i - 1), letto.Archivio.Chiave(i)) << dove;
     }
+    std::multiset<std::string> danneggiate;
+    for (const auto& d : letto.RigheDanneggiate)
+        danneggiate.insert(d.byte);
     ASSERT_EQ(danneggiate, DanneggiateInserite()) << "damaged lines changed: " << dove;
 }
 
@@ -402,8 +397,7 @@ bool AttendiPronto(int pronto) {
 std::vector<std::string> AltriFile(const fs::path& cartella) {
     std::vector<std::string> altri;
     for (const auto& voce : fs::directory_iterator(cartella))
-        if (voce.path().filename() != "tempix.txt" && voce.path().filename() != "tempix.txt.bak" &&
-            voce.path().filename() != "tempix.idx")
+        if (voce.path().filename() != "tempix.txt" && voce.path().filename() != "tempix.txt.bak")
             altri.push_back(voce.path().filename().string());
     return altri;
 }
@@ -451,12 +445,9 @@ TEST(SalvataggioSigkill, OgniInterruzioneLasciaIlVecchioOIlNuovoArchivio) {
         ASSERT_TRUE(copia == a || copia == b || copia == iniziale)
             << "backup mixed or cut after kill " << k << ": " << copia.size() << " bytes";
         massimoAltri = std::max(massimoAltri, AltriFile(c.percorso).size());
-        // Whatever index the kill left (old, new or half written) gives the
-        // tables of the archive that is there.
-        tempix::StatoArchivio conIndice(c.percorso.string()), senza(c.percorso.string());
-        senza.UsaIndice(false);
-        ASSERT_TRUE(conIndice.CaricaArchivio() && senza.CaricaArchivio());
-        ASSERT_EQ(conIndice.Archivio, senza.Archivio) << "kill " << k;
+        // The archive that is there reads back whole.
+        tempix::StatoArchivio senza(c.percorso.string());
+        ASSERT_TRUE(senza.CaricaArchivio());
         ASSERT_EQ(senza.RigheDanneggiate.size(), kDanneggiate.size()) << "kill " << k;
         for (std::size_t i = 0; i < kDanneggiate.size(); ++i)
             ASSERT_EQ(senza.RigheDanneggiate[i].byte, kDanneggiate[i]) << "kill " << k;

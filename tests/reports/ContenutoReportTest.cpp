@@ -4,6 +4,10 @@
 #include "reports/ContenutoReport.h"
 #include "core/Calendario.h"
 #include "core/Riepiloghi.h"
+#include "core/StatoArchivio.h"
+#include "reports/Csv.h"
+#include "reports/Impaginazione.h"
+#include "tests/core/CartellaProva.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +138,40 @@ TEST_F(ContenutoReport, GraficoComeLaTabella) {
     }
     // The bank at the end of the chart is the multi-year total.
     EXPECT_EQ(std::to_string(saldo), anni.Etichetta("lblDiff"));
+}
+
+// An archive brought from elsewhere with December before March and 2026
+// before 2023: the reports and the CSV follow the calendar, and the
+// multi-year report is named from the oldest year to the newest.
+TEST_F(ContenutoReport, ArchivioFuoriOrdine) {
+    prova::CartellaProva dir;
+    StatoArchivio stato(dir.Percorso());
+    prova::ScriviByte(stato.PercorsoArchivio(), "1/12/2026;8.00.00;16.00.00;0;Mattina;7.00.00\r\n"
+                                                "1/3/2026;8.00.00;15.00.00;0;Mattina;7.00.00\r\n"
+                                                "3/3/2026;0;0;0;Riposo;0\r\n"
+                                                "2/3/2026;8.00.00;15.00.00;0;Sera;7.00.00\r\n"
+                                                "5/1/2023;8.00.00;10.00.00;0;Mattina;7.00.00\r\n");
+    ASSERT_TRUE(stato.CaricaArchivio());
+    stato.CaricaAnni();
+
+    const DatiAnni anni = ContenutoAnni(stato.Archivio, stato.ElencoAnni);
+    EXPECT_EQ(NomeFileAnni(anni.primoAnno, anni.ultimoAnno), "Tempix 2023 - 2026.pdf");
+    EXPECT_EQ(CsvAnni(stato.Archivio, stato.ElencoAnni),
+              "Anno,Giornate,Salti,Riposi,Fest. Infr.,Ferie,Malattia,Altro,Ore lavorative,Ore previste,Differenza\r\n"
+              "2026,3,0,1,0,0,0,0,22.00,21.00,60\r\n"
+              "2023,1,0,0,0,0,0,0,2.00,7.00,-300\r\n");
+
+    // The year runs to December, and its totals are the sum of its rows.
+    const DatiAnno anno = ContenutoAnno(stato.Archivio, 2026);
+    ASSERT_EQ(anno.righe.size(), 12u);
+    const std::string csvAnno = CsvAnno(stato.Archivio, 2026);
+    EXPECT_NE(csvAnno.find("\r\nMarzo 2026,2,0,1,0,0,0,0,14.00,14.00,0\r\n"), std::string::npos) << csvAnno;
+    EXPECT_NE(csvAnno.find("\r\nDicembre 2026,1,0,0,0,0,0,0,8.00,7.00,60\r\n"), std::string::npos) << csvAnno;
+
+    // The month lists its days by date.
+    const std::string csvMese = CsvMese(stato.Archivio, 2026, 3);
+    EXPECT_LT(csvMese.find(",1/3/2026,"), csvMese.find(",2/3/2026,"));
+    EXPECT_LT(csvMese.find(",2/3/2026,"), csvMese.find(",3/3/2026,"));
 }
 
 } // namespace
