@@ -1182,7 +1182,12 @@ EsitoAvvio StatoArchivio::PreparaAvvio() {
             illeggibile_ = true;
             return avvio;
         }
+        // Known to be empty: a file another program creates meanwhile is
+        // merged by the first save, not overwritten.
         illeggibile_ = false;
+        letto_ = true;
+        contenutoLetto_.clear();
+        impronta_ = {};
         return avvio;
     }
     if (Esito letto = CaricaArchivio(); !letto) {
