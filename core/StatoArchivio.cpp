@@ -17,9 +17,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace tempix {
 namespace {
@@ -498,7 +498,8 @@ Esito StatoArchivio::SostituisciArchivio(std::string contenuto,
     accodate = false;
     auto fallisce = [this](FaseScrittura fase) { return guasto_ && guasto_(fase); };
     auto fallito = [](const std::string& motivo) {
-        return Esito::Fallito("Impossibile salvare l'archivio: " + motivo + ". Il file precedente non è stato modificato.");
+        return Esito::Fallito("Impossibile salvare l'archivio: " + motivo +
+                              ". Il file precedente non è stato modificato.");
     };
     int codiceLegami = 0;
     const std::string archivio = DestinazioneFinale(PercorsoArchivio(), &codiceLegami);
@@ -515,7 +516,7 @@ Esito StatoArchivio::SostituisciArchivio(std::string contenuto,
     std::filesystem::create_directories(cartella, ec);
     if (ec)
         return fallito("impossibile creare la cartella " + cartella + " (" + DescriviErrore(ec.value()) + ")");
-    if (struct stat st {}; stat(archivio.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (struct stat st{}; stat(archivio.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return fallito("il file " + archivio + " non è un file normale ma " + DescriviTipoFile(st.st_mode));
     RimuoviTemporaneiRimasti();
     const std::string copia = PercorsoCopia();
@@ -639,7 +640,8 @@ Esito StatoArchivio::SostituisciArchivio(std::string contenuto,
             unlink(copiaNuova.c_str());
         copiaDaMemoria_.reset();
         copiaTrattenuta_ = false;
-    } else if (!vecchio.empty() && !fallisce(FaseScrittura::CopiaRinomina) && rename(vecchio.c_str(), copia.c_str()) == 0) {
+    } else if (!vecchio.empty() && !fallisce(FaseScrittura::CopiaRinomina) &&
+               rename(vecchio.c_str(), copia.c_str()) == 0) {
         vecchio.clear();
         SincronizzaCartella(CartellaDi(copia));
     }
@@ -1173,8 +1175,8 @@ EsitoAvvio StatoArchivio::PreparaAvvio() {
         // Links that lead back to themselves are no missing archive: the first
         // save could not write through them either.
         int codice = 0;
-        if (struct stat l {}; lstat(PercorsoArchivio().c_str(), &l) == 0 && S_ISLNK(l.st_mode) &&
-                              DestinazioneFinale(PercorsoArchivio(), &codice).empty() && codice == ELOOP) {
+        if (struct stat l{}; lstat(PercorsoArchivio().c_str(), &l) == 0 && S_ISLNK(l.st_mode) &&
+                             DestinazioneFinale(PercorsoArchivio(), &codice).empty() && codice == ELOOP) {
             avvio.leggibile = false;
             avvio.motivo = "Impossibile leggere l'archivio " + PercorsoArchivio() +
                            ": è un ciclo di collegamenti simbolici (il collegamento rimanda, direttamente o tramite "
@@ -1197,9 +1199,9 @@ EsitoAvvio StatoArchivio::PreparaAvvio() {
     }
     // Each save writes a new file: other hard links to the archive keep
     // showing the old one. Said here once, not at every save.
-    if (struct stat a {}; stat(PercorsoArchivio().c_str(), &a) == 0 && a.st_nlink > 1) {
+    if (struct stat a{}; stat(PercorsoArchivio().c_str(), &a) == 0 && a.st_nlink > 1) {
         auto altri = static_cast<std::size_t>(a.st_nlink - 1);
-        if (struct stat c {}; stat(PercorsoCopia().c_str(), &c) == 0 && c.st_dev == a.st_dev && c.st_ino == a.st_ino)
+        if (struct stat c{}; stat(PercorsoCopia().c_str(), &c) == 0 && c.st_dev == a.st_dev && c.st_ino == a.st_ino)
             --altri; // the backup of an older program is the same file
         if (altri > 0)
             avvio.avvisoCollegamenti =

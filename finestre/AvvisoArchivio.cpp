@@ -29,8 +29,8 @@ AvvisoArchivio::AvvisoArchivio(QObject* parent) : QObject(parent) {
     // Asked from a change or a look at the file, always on the windows' thread.
     Stato().ImpostaDomandaPerdita([](const PerditaArchivio& perdita) {
         return Messaggio(QApplication::activeWindow(), TestoPerditaArchivio(perdita),
-                         QStringLiteral("Tempix timbratura"), QMessageBox::Warning,
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+                         QStringLiteral("Tempix timbratura"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::Yes) == QMessageBox::Yes;
     });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState stato) {

@@ -179,8 +179,8 @@ TEST(FileDisco, LoScambioLasciaLeggibileIlVecchioFile) {
 
     // Refused by the file system: nothing is done, the caller renames.
     ASSERT_TRUE(PreparaFileNuovo(dir / "b.txt", "secondo", {}, 0600, temporaneo));
-    ASSERT_EQ(Sostituisci(temporaneo, dir / "b.txt", [](FaseScrittura f) { return f == FaseScrittura::Scambio; },
-                          come),
+    ASSERT_EQ(Sostituisci(
+                  temporaneo, dir / "b.txt", [](FaseScrittura f) { return f == FaseScrittura::Scambio; }, come),
               0);
     EXPECT_EQ(come, Sostituzione::NonScambiabile);
     EXPECT_EQ(LeggiByte(dir / "b.txt"), "primo");

@@ -12,13 +12,13 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <set>
-#include <sys/wait.h>
-#include <thread>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tempix {
@@ -1047,8 +1047,8 @@ TEST_F(Archivio, UnSalvataggioComeRootLasciaProprietarioEPermessi) {
     ASSERT_TRUE(stato.ImpostaPredefiniti(p));
     std::filesystem::remove(stato.PercorsoArchivio());
     ASSERT_TRUE(stato.Inserisci("7/3/2008;0;0;0;Riposo;0"));
-    for (const std::string& file : {stato.PercorsoArchivio(), stato.PercorsoCopia(), stato.PercorsoOrePreviste(),
-                                    stato.PercorsoPredefiniti()}) {
+    for (const std::string& file :
+         {stato.PercorsoArchivio(), stato.PercorsoCopia(), stato.PercorsoOrePreviste(), stato.PercorsoPredefiniti()}) {
         struct stat st {};
         ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
         EXPECT_EQ(st.st_mode & 0777, 0600u) << file;

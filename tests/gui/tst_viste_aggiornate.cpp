@@ -192,8 +192,9 @@ private slots:
                 QVERIFY(Stato().Inserisci("1/1/2030;0;0;0;Ferie;0"));
             QCOMPARE(Mostrati().size(), 1);
             const MessaggioMostrato& domanda = Mostrati()[0];
-            QCOMPARE(domanda.testo, QStringLiteral("Il file dell'archivio ora contiene 0 giorni; ne erano aperti 3.001. "
-                                                   "Ripristinare i giorni aperti?"));
+            QCOMPARE(domanda.testo,
+                     QStringLiteral("Il file dell'archivio ora contiene 0 giorni; ne erano aperti 3.001. "
+                                    "Ripristinare i giorni aperti?"));
             QCOMPARE(domanda.pulsanti, QMessageBox::Yes | QMessageBox::No);
             QCOMPARE(domanda.predefinito, QMessageBox::Yes);
             QCOMPARE(a.LeggiArchivio().size(), daFinestra ? 3001 : 3002);
