@@ -3,24 +3,23 @@
 #include "core/Percorsi.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tempix {
-namespace {
 
-// The folder holding a path's last component ("." for a bare name).
 std::string CartellaDi(const std::string& percorso) {
     const auto barra = percorso.rfind('/');
     if (barra == std::string::npos)
         return ".";
     return barra == 0 ? "/" : percorso.substr(0, barra);
 }
-
-} // namespace
 
 std::string DescriviErrore(int codice) {
     switch (codice) {
@@ -134,43 +133,32 @@ bool FileInSolaLettura(const std::string& percorso) {
     return st.st_uid != geteuid() && faccessat(AT_FDCWD, percorso.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
-Esito ScriviFileAtomico(const std::string& percorso, std::string_view contenuto, const GuastoScrittura& guasto,
-                        unsigned permessiNuovo) {
+Esito PreparaFileNuovo(const std::string& destinazione, std::string_view contenuto, const GuastoScrittura& guasto,
+                       unsigned permessiNuovo, std::string& temporaneo) {
     auto fallisce = [&](FaseScrittura fase) { return guasto && guasto(fase); };
-    int codiceLegami = 0;
-    // A link is written through: its target is replaced in the target's own
-    // folder, so the link and whatever keeps the target in sync both see it.
-    const std::string destinazione = DestinazioneFinale(percorso, &codiceLegami);
-    if (destinazione.empty())
-        return Esito::Fallito("impossibile seguire il collegamento " + percorso + " (" + DescriviErrore(codiceLegami) +
-                              ")");
+    temporaneo.clear();
     const std::string cartella = CartellaDi(destinazione);
-    std::error_code ec;
-    std::filesystem::create_directories(cartella, ec);
-    if (ec)
-        return Esito::Fallito("impossibile creare la cartella " + cartella + " (" + DescriviErrore(ec.value()) + ")");
-    if (FileInSolaLettura(destinazione))
-        return Esito::Fallito("il file " + destinazione + " è in sola lettura");
-    // A FIFO, a device or a folder under the name is not ours to replace.
     struct stat vecchio {};
-    const bool esiste = stat(destinazione.c_str(), &vecchio) == 0;
-    if (esiste && !S_ISREG(vecchio.st_mode))
-        return Esito::Fallito("il file " + destinazione + " non è un file normale ma " +
-                              DescriviTipoFile(vecchio.st_mode));
-
-    std::string temporaneo = destinazione + ".tmp-XXXXXX";
-    const int fd = fallisce(FaseScrittura::Apertura) ? (errno = EIO, -1) : mkostemp(temporaneo.data(), O_CLOEXEC);
+    const bool esiste = stat(destinazione.c_str(), &vecchio) == 0 && S_ISREG(vecchio.st_mode);
+    std::string nome = destinazione + ".tmp-XXXXXX";
+    const int fd = fallisce(FaseScrittura::Apertura) ? (errno = EIO, -1) : mkostemp(nome.data(), O_CLOEXEC);
     if (fd < 0)
         return Esito::Fallito("impossibile creare un file nella cartella " + cartella + " (" + DescriviErrore(errno) +
                               ")");
     auto annulla = [&](std::string_view cosa) {
         const int codice = errno;
         close(fd);
-        unlink(temporaneo.c_str());
+        unlink(nome.c_str());
         return Esito::Fallito(std::string(cosa) + " (" + DescriviErrore(codice) + ")");
     };
-    // Keep the old file's permissions rather than the temporary file's 0600.
     if (esiste) {
+        // The replaced file keeps its owner and group (a save run as root
+        // must not give the user's file to root), then its permissions:
+        // chown clears the set-id bits. Where the owner cannot be given
+        // (an ordinary user), the file stays the writer's own.
+        if (vecchio.st_uid != geteuid() || vecchio.st_gid != getegid())
+            if (fchown(fd, vecchio.st_uid, vecchio.st_gid) != 0)
+                fchown(fd, static_cast<uid_t>(-1), vecchio.st_gid);
         fchmod(fd, vecchio.st_mode & 07777);
     } else if (permessiNuovo != 0600) {
         const mode_t maschera = umask(0);
@@ -210,11 +198,101 @@ Esito ScriviFileAtomico(const std::string& percorso, std::string_view contenuto,
         return annulla("scrittura su disco non riuscita");
     if (close(fd) != 0) {
         const int codice = errno;
-        unlink(temporaneo.c_str());
+        unlink(nome.c_str());
         return Esito::Fallito("scrittura su disco non riuscita (" + DescriviErrore(codice) + ")");
     }
-    const bool rinominaFallita =
-        fallisce(FaseScrittura::Rinomina) ? (errno = EIO, true) : rename(temporaneo.c_str(), destinazione.c_str()) != 0;
+    temporaneo = std::move(nome);
+    return Esito::Riuscito();
+}
+
+int Sostituisci(const std::string& temporaneo, const std::string& destinazione, const GuastoScrittura& guasto,
+                Sostituzione& come) {
+    auto fallisce = [&](FaseScrittura fase) { return guasto && guasto(fase); };
+    come = Sostituzione::NonScambiabile;
+    const bool scambiabile = !fallisce(FaseScrittura::Scambio);
+    if (fallisce(FaseScrittura::Rinomina))
+        return EIO;
+    if (!scambiabile)
+        return 0;
+    // Twice at most: a file that appears between the two tries is exchanged.
+    for (int giro = 0; giro < 2; ++giro) {
+        if (renameat2(AT_FDCWD, temporaneo.c_str(), AT_FDCWD, destinazione.c_str(), RENAME_EXCHANGE) == 0) {
+            come = Sostituzione::Scambiato;
+            return 0;
+        }
+        if (errno != ENOENT)
+            break;
+        if (renameat2(AT_FDCWD, temporaneo.c_str(), AT_FDCWD, destinazione.c_str(), RENAME_NOREPLACE) == 0) {
+            come = Sostituzione::Creato;
+            return 0;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    const int codice = errno;
+    if (codice == EINVAL || codice == ENOSYS || codice == EOPNOTSUPP || codice == ENOTSUP)
+        return 0; // NonScambiabile: the caller renames
+    return codice;
+}
+
+void SincronizzaCartella(const std::string& cartella, const GuastoScrittura& guasto) {
+    if (guasto && guasto(FaseScrittura::SincronizzazioneCartella))
+        return;
+    if (const int dir = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+}
+
+bool AttendiSenzaScrittori(const std::string& percorso, int limiteMs) {
+    const int fd = open(percorso.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    // A read lease is granted only while nobody has the file open for
+    // writing; it is given back at once, so no one is ever kept waiting.
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(limiteMs);
+    bool libero = false;
+    for (;;) {
+        if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            fcntl(fd, F_SETLEASE, F_UNLCK);
+            libero = true;
+            break;
+        }
+        if (errno != EAGAIN || std::chrono::steady_clock::now() >= fine)
+            break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    close(fd);
+    return libero;
+}
+
+Esito ScriviFileAtomico(const std::string& percorso, std::string_view contenuto, const GuastoScrittura& guasto,
+                        unsigned permessiNuovo) {
+    int codiceLegami = 0;
+    // A link is written through: its target is replaced in the target's own
+    // folder, so the link and whatever keeps the target in sync both see it.
+    const std::string destinazione = DestinazioneFinale(percorso, &codiceLegami);
+    if (destinazione.empty())
+        return Esito::Fallito("impossibile seguire il collegamento " + percorso + " (" + DescriviErrore(codiceLegami) +
+                              ")");
+    const std::string cartella = CartellaDi(destinazione);
+    std::error_code ec;
+    std::filesystem::create_directories(cartella, ec);
+    if (ec)
+        return Esito::Fallito("impossibile creare la cartella " + cartella + " (" + DescriviErrore(ec.value()) + ")");
+    if (FileInSolaLettura(destinazione))
+        return Esito::Fallito("il file " + destinazione + " è in sola lettura");
+    // A FIFO, a device or a folder under the name is not ours to replace.
+    struct stat vecchio {};
+    if (stat(destinazione.c_str(), &vecchio) == 0 && !S_ISREG(vecchio.st_mode))
+        return Esito::Fallito("il file " + destinazione + " non è un file normale ma " +
+                              DescriviTipoFile(vecchio.st_mode));
+    std::string temporaneo;
+    if (Esito pronto = PreparaFileNuovo(destinazione, contenuto, guasto, permessiNuovo, temporaneo); !pronto)
+        return pronto;
+    const bool rinominaFallita = guasto && guasto(FaseScrittura::Rinomina)
+                                     ? (errno = EIO, true)
+                                     : rename(temporaneo.c_str(), destinazione.c_str()) != 0;
     if (rinominaFallita) {
         const int codice = errno;
         unlink(temporaneo.c_str());
@@ -222,12 +300,7 @@ Esito ScriviFileAtomico(const std::string& percorso, std::string_view contenuto,
     }
     // The rename itself is durable only once the folder is synced. The file
     // is already replaced, so a failure here is not one of the save.
-    if (!fallisce(FaseScrittura::SincronizzazioneCartella)) {
-        if (const int dir = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-            fsync(dir);
-            close(dir);
-        }
-    }
+    SincronizzaCartella(cartella, guasto);
     return Esito::Riuscito();
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace tempix {
 namespace {
@@ -126,6 +127,87 @@ bool RigaVuota(std::string_view byte) {
     return byte.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+// The lines of a file's bytes (without CR LF or LF), blank ones left out.
+std::vector<std::string_view> RigheDi(std::string_view byte) {
+    std::vector<std::string_view> righe;
+    PerOgniRiga(byte, [&righe](std::string_view riga, std::size_t) {
+        if (!RigaVuota(riga))
+            righe.push_back(riga);
+        return true;
+    });
+    return righe;
+}
+
+// The lines of `a` that `b` does not hold, as many times as `a` has them more.
+std::vector<std::string_view> Mancanti(const std::vector<std::string_view>& a, const std::vector<std::string_view>& b) {
+    std::unordered_map<std::string_view, std::size_t> conta;
+    conta.reserve(b.size());
+    for (const std::string_view riga : b)
+        ++conta[riga];
+    std::vector<std::string_view> mancanti;
+    for (const std::string_view riga : a) {
+        auto trovata = conta.find(riga);
+        if (trovata != conta.end() && trovata->second > 0)
+            --trovata->second;
+        else
+            mancanti.push_back(riga);
+    }
+    return mancanti;
+}
+
+// Adds lines read from the file (Windows-1252) to a table, the damaged ones
+// to the lines kept verbatim.
+void AggiungiRighe(const std::vector<std::string>& righe, TabellaRighe& tabella,
+                   std::vector<RigaDanneggiata>& danneggiate) {
+    for (const std::string& byte : righe) {
+        const auto testo = Cp1252ToUtf8(byte);
+        if (testo && RigaValida(*testo))
+            tabella.push_back(*testo);
+        else if (!RigaVuota(byte))
+            danneggiate.push_back({0, byte});
+    }
+}
+
+// What an old file gained over `base`, the bytes it held when last read or
+// written: the lines added after them when the file only grew, else every
+// line `base` did not have.
+std::vector<std::string> Aggiunte(std::string_view base, std::string_view ora) {
+    std::vector<std::string> aggiunte;
+    if (ora.size() >= base.size() && (base.empty() || base.back() == '\n') && ora.starts_with(base)) {
+        for (const std::string_view riga : RigheDi(ora.substr(base.size())))
+            aggiunte.emplace_back(riga);
+        return aggiunte;
+    }
+    for (const std::string_view riga : Mancanti(RigheDi(ora), RigheDi(base)))
+        aggiunte.emplace_back(riga);
+    return aggiunte;
+}
+
+// Reads a whole file into a string; false when it cannot be read (a missing file is empty).
+bool LeggiTuttoIlFile(const std::string& percorso, std::string& contenuto) {
+    contenuto.clear();
+    int errore = 0;
+    std::string tipo;
+    const int fd = ApriFileNormale(percorso, errore, tipo);
+    if (fd < 0)
+        return errore == ENOENT;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        contenuto.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
 std::int64_t Nanosecondi(const struct stat& st) {
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
 }
@@ -167,9 +249,13 @@ Esito StatoArchivio::CaricaArchivio() {
         // Never an empty archive in its place: a later save would overwrite the real one.
         illeggibile_ = true;
         impronta_ = {};
+        contenutoLetto_.clear();
+        letto_ = false;
         return letto;
     }
     illeggibile_ = false;
+    letto_ = true;
+    contenutoLetto_.assign(blocco.dati ? blocco.dati.get() : "", blocco.usati);
     // The digest of the bytes read answers the later question whether another program changed the file.
     PrendiImpronta(ImprontaByte(assente ? std::string_view() : std::string_view(blocco.dati.get(), blocco.usati)));
     // The lines point into the bytes read; only lines with letters beyond
@@ -251,64 +337,93 @@ Esito StatoArchivio::Scrivi(TabellaRighe& tabella) {
         return Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati.");
     RimuoviTemporaneiRimasti();
     // Every line got its date key when it came in: -1 marks one that is not valid.
-    std::size_t dimensione = 0;
     for (std::size_t i = 0; i < tabella.size(); ++i) {
         if (tabella.Chiave(i) < 0)
             return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) + " non è valida. " +
                                   ValidaRiga(tabella[i]).motivo);
-        dimensione += tabella[i].size() + 2;
     }
-    for (const auto& danneggiata : RigheDanneggiate)
-        dimensione += danneggiata.byte.size() + 2;
-    // Stable, so the two halves of a split day keep the order they were
-    // written in; an archive already in date order is written as it is.
+    // The file's bytes: the valid lines in date order, then the damaged ones.
     std::vector<std::size_t> ordine;
-    if (!tabella.InOrdineDiData()) {
-        ordine.resize(tabella.size());
-        for (std::size_t i = 0; i < ordine.size(); ++i)
-            ordine[i] = i;
-        std::stable_sort(ordine.begin(), ordine.end(),
-                         [&tabella](std::size_t a, std::size_t b) { return tabella.Chiave(a) < tabella.Chiave(b); });
-    }
-    // Windows-1252 takes no more bytes than UTF-8: the buffer is large enough.
-    auto buffer = std::make_unique_for_overwrite<char[]>(dimensione);
-    char* scrivi = buffer.get();
-    auto accapo = [&scrivi] {
-        scrivi[0] = '\r';
-        scrivi[1] = '\n';
-        scrivi += 2;
-    };
-    for (std::size_t k = 0; k < tabella.size(); ++k) {
-        const std::size_t i = ordine.empty() ? k : ordine[k];
-        const std::string_view riga = tabella[i];
-        if (tabella.Ascii(i)) {
-            std::memcpy(scrivi, riga.data(), riga.size());
-            scrivi += riga.size();
-        } else {
-            scrivi = ScriviCp1252(riga, scrivi);
+    std::string errore;
+    auto componi = [&]() -> std::string {
+        std::size_t dimensione = 0;
+        for (std::size_t i = 0; i < tabella.size(); ++i)
+            dimensione += tabella[i].size() + 2;
+        for (const auto& danneggiata : RigheDanneggiate)
+            dimensione += danneggiata.byte.size() + 2;
+        // Stable, so the two halves of a split day keep the order they were
+        // written in; an archive already in date order is written as it is.
+        ordine.clear();
+        if (!tabella.InOrdineDiData()) {
+            ordine.resize(tabella.size());
+            for (std::size_t i = 0; i < ordine.size(); ++i)
+                ordine[i] = i;
+            std::stable_sort(ordine.begin(), ordine.end(), [&tabella](std::size_t x, std::size_t y) {
+                return tabella.Chiave(x) < tabella.Chiave(y);
+            });
         }
-        if (!scrivi)
-            return Esito::Fallito("Archivio non salvato: la riga " + std::to_string(i + 1) +
-                                  " contiene caratteri che l'archivio non può registrare.");
-        accapo();
-    }
-    // Damaged lines go back verbatim after the valid ones, so nothing the user wrote is lost.
-    for (const auto& danneggiata : RigheDanneggiate) {
-        std::memcpy(scrivi, danneggiata.byte.data(), danneggiata.byte.size());
-        scrivi += danneggiata.byte.size();
-        accapo();
-    }
-    const std::size_t usati = static_cast<std::size_t>(scrivi - buffer.get());
-    const std::string_view contenuto(buffer.get(), usati);
+        // Windows-1252 takes no more bytes than UTF-8: the buffer is large enough.
+        std::string buffer(dimensione, '\0');
+        char* scrivi = buffer.data();
+        auto accapo = [&scrivi] {
+            scrivi[0] = '\r';
+            scrivi[1] = '\n';
+            scrivi += 2;
+        };
+        for (std::size_t k = 0; k < tabella.size(); ++k) {
+            const std::size_t i = ordine.empty() ? k : ordine[k];
+            const std::string_view riga = tabella[i];
+            if (tabella.Ascii(i)) {
+                std::memcpy(scrivi, riga.data(), riga.size());
+                scrivi += riga.size();
+            } else {
+                scrivi = ScriviCp1252(riga, scrivi);
+            }
+            if (!scrivi) {
+                errore = "Archivio non salvato: la riga " + std::to_string(i + 1) +
+                         " contiene caratteri che l'archivio non può registrare.";
+                return {};
+            }
+            accapo();
+        }
+        // Damaged lines go back verbatim after the valid ones, so nothing the user wrote is lost.
+        for (const auto& danneggiata : RigheDanneggiate) {
+            std::memcpy(scrivi, danneggiata.byte.data(), danneggiata.byte.size());
+            scrivi += danneggiata.byte.size();
+            accapo();
+        }
+        buffer.resize(static_cast<std::size_t>(scrivi - buffer.data()));
+        return buffer;
+    };
+    std::string contenuto = componi();
+    if (!errore.empty())
+        return Esito::Fallito(errore);
     // The same bytes as the file holds: nothing to write, and the backup keeps
     // the archive as it was before the last real change.
-    const std::uint64_t digest = ImprontaByte(contenuto);
-    const bool uguale =
-        impronta_.presente && impronta_.dimensione == usati && impronta_.digest == digest && !CambiatoSulDisco(false);
+    std::uint64_t digest = ImprontaByte(contenuto);
+    const bool uguale = impronta_.presente && impronta_.dimensione == contenuto.size() && impronta_.digest == digest &&
+                        !CambiatoSulDisco(false) && !copiaDaMemoria_;
     if (!uguale) {
-        if (Esito scritto = RiscriviArchivio(contenuto); !scritto)
-            return scritto;
+        // What the old file gained during the save joins the table, and the
+        // whole is written again: lines another program appends are never lost.
+        auto unisci = [&](const std::vector<std::string>& aggiunte) {
+            AggiungiRighe(aggiunte, tabella, RigheDanneggiate);
+            return componi();
+        };
+        std::string scritto;
+        bool accodate = false;
+        if (Esito sostituito = SostituisciArchivio(std::move(contenuto), unisci, scritto, accodate); !sostituito)
+            return sostituito;
+        if (accodate) {
+            // Lines another program added during the save were appended to
+            // the new file: the table is what the file now holds.
+            CaricaArchivio();
+            return Esito::Riuscito();
+        }
+        digest = ImprontaByte(scritto);
         PrendiImpronta(digest);
+        contenutoLetto_ = std::move(scritto);
+        letto_ = true;
     }
     RimuoviIndiceVecchio();
     // Archivio becomes what the file now holds, line for line and in its order.
@@ -317,6 +432,164 @@ Esito StatoArchivio::Scrivi(TabellaRighe& tabella) {
         Archivio = std::move(tabella);
     for (std::size_t j = 0; j < RigheDanneggiate.size(); ++j)
         RigheDanneggiate[j].numero = Archivio.size() + j + 1;
+    return Esito::Riuscito();
+}
+
+Esito StatoArchivio::SostituisciArchivio(std::string contenuto,
+                                         const std::function<std::string(const std::vector<std::string>&)>& unisci,
+                                         std::string& scritto, bool& accodate) {
+    accodate = false;
+    auto fallisce = [this](FaseScrittura fase) { return guasto_ && guasto_(fase); };
+    auto fallito = [](const std::string& motivo) {
+        return Esito::Fallito("Impossibile salvare l'archivio: " + motivo +
+                              ". Il file precedente non è stato modificato.");
+    };
+    int codiceLegami = 0;
+    const std::string archivio = DestinazioneFinale(PercorsoArchivio(), &codiceLegami);
+    if (archivio.empty())
+        return fallito("impossibile seguire il collegamento " + PercorsoArchivio() + " (" +
+                       DescriviErrore(codiceLegami) + ")");
+    // The user's mark comes first: nothing, not even the backup, is written.
+    if (FileInSolaLettura(archivio))
+        return Esito::Fallito("L'archivio " + archivio +
+                              " è in sola lettura: le modifiche non vengono salvate. Per modificarlo, "
+                              "ridai al file il permesso di scrittura.");
+    const std::string cartella = CartellaDi(archivio);
+    std::error_code ec;
+    std::filesystem::create_directories(cartella, ec);
+    if (ec)
+        return fallito("impossibile creare la cartella " + cartella + " (" + DescriviErrore(ec.value()) + ")");
+    if (struct stat st{}; stat(archivio.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return fallito("il file " + archivio + " non è un file normale ma " + DescriviTipoFile(st.st_mode));
+    RimuoviTemporaneiRimasti();
+    const std::string copia = PercorsoCopia();
+
+    // What the file held when last read or written; without a reading
+    // nothing is known of it, and it is simply replaced.
+    std::string base = letto_ ? contenutoLetto_ : std::string();
+    const bool confronta = letto_ && unisci;
+    std::string vecchio; // the old archive once out of its place: the backup to be
+    auto pulisci = [&] {
+        if (!vecchio.empty())
+            unlink(vecchio.c_str());
+    };
+    // More than one round only where the old file can be neither exchanged nor
+    // linked: its gains are then merged before the rename, ten times at most.
+    for (int giro = 0;; ++giro) {
+        std::string temporaneo;
+        if (Esito pronto = PreparaFileNuovo(archivio, contenuto, guasto_, 0600, temporaneo); !pronto) {
+            pulisci();
+            return fallito(pronto.motivo);
+        }
+        Sostituzione come = Sostituzione::NonScambiabile;
+        if (const int codice = Sostituisci(temporaneo, archivio, guasto_, come); codice != 0) {
+            unlink(temporaneo.c_str());
+            pulisci();
+            return fallito("impossibile sostituire il file " + archivio + " (" + DescriviErrore(codice) + ")");
+        }
+        std::string fuori; // the file that left its place, readable under this name
+        if (come == Sostituzione::Scambiato) {
+            fuori = temporaneo;
+        } else if (come == Sostituzione::NonScambiabile) {
+            // The old file keeps a second name through the rename; a folder
+            // without hard links gets a copy, checked once more just before.
+            struct stat st {};
+            if (stat(archivio.c_str(), &st) == 0) {
+                const std::string legame = copia + ".tmp-legame";
+                unlink(legame.c_str());
+                if (!fallisce(FaseScrittura::CopiaLegame) && link(archivio.c_str(), legame.c_str()) == 0) {
+                    fuori = legame;
+                } else {
+                    std::string adesso;
+                    if (!LeggiTuttoIlFile(archivio, adesso)) {
+                        unlink(temporaneo.c_str());
+                        pulisci();
+                        return fallito("impossibile leggere il file " + archivio);
+                    }
+                    if (confronta && giro < 10) {
+                        if (const auto aggiunte = Aggiunte(base, adesso); !aggiunte.empty()) {
+                            unlink(temporaneo.c_str());
+                            base = std::move(adesso);
+                            contenuto = unisci(aggiunte);
+                            continue;
+                        }
+                    }
+                    if (vecchio.empty()) {
+                        std::string copiaNuova;
+                        if (PreparaFileNuovo(copia, adesso, {}, 0600, copiaNuova))
+                            vecchio = copiaNuova;
+                    }
+                }
+            }
+            if (rename(temporaneo.c_str(), archivio.c_str()) != 0) {
+                const int codice = errno;
+                unlink(temporaneo.c_str());
+                if (!fuori.empty())
+                    unlink(fuori.c_str());
+                pulisci();
+                return fallito("impossibile sostituire il file " + archivio + " (" + DescriviErrore(codice) + ")");
+            }
+        }
+        SincronizzaCartella(cartella, guasto_);
+        // What the old file gained since it was checked is read once no one
+        // is still writing to it, and appended to the new file, as the other
+        // program itself would have: one round, however busy that program is.
+        if (!fuori.empty() && confronta) {
+            AttendiSenzaScrittori(fuori, 200);
+            std::string lasciato;
+            std::vector<std::string> aggiunte;
+            if (LeggiTuttoIlFile(fuori, lasciato))
+                aggiunte = Aggiunte(base, lasciato);
+            if (!aggiunte.empty()) {
+                std::string righe;
+                for (const std::string& riga : aggiunte)
+                    righe += riga + "\r\n";
+                if (const int fd = open(archivio.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
+                    // A last line without its line end is not glued to the first added.
+                    struct stat st {};
+                    char ultimo = '\n';
+                    if (fstat(fd, &st) == 0 && st.st_size > 0 && pread(fd, &ultimo, 1, st.st_size - 1) == 1 &&
+                        ultimo != '\n')
+                        righe.insert(0, "\r\n");
+                    std::string_view resto = righe;
+                    while (!resto.empty()) {
+                        const ssize_t n = write(fd, resto.data(), resto.size());
+                        if (n < 0 && errno == EINTR)
+                            continue;
+                        if (n <= 0)
+                            break;
+                        resto.remove_prefix(static_cast<std::size_t>(n));
+                    }
+                    fsync(fd);
+                    close(fd);
+                    accodate = true;
+                }
+            }
+        }
+        if (!fuori.empty())
+            vecchio = fuori;
+        break;
+    }
+    scritto = std::move(contenuto);
+
+    // The save succeeded: only now does the backup change.
+    if (copiaTrattenuta_ && !copiaDaMemoria_) {
+        // It holds the days of a version the user chose not to keep.
+    } else if (copiaDaMemoria_) {
+        std::string copiaNuova;
+        if (!fallisce(FaseScrittura::CopiaRinomina) &&
+            PreparaFileNuovo(copia, *copiaDaMemoria_, {}, 0600, copiaNuova) &&
+            rename(copiaNuova.c_str(), copia.c_str()) != 0)
+            unlink(copiaNuova.c_str());
+        copiaDaMemoria_.reset();
+        copiaTrattenuta_ = false;
+    } else if (!vecchio.empty() && !fallisce(FaseScrittura::CopiaRinomina) &&
+               rename(vecchio.c_str(), copia.c_str()) == 0) {
+        vecchio.clear();
+        SincronizzaCartella(CartellaDi(copia));
+    }
+    if (!vecchio.empty())
+        unlink(vecchio.c_str());
     return Esito::Riuscito();
 }
 
@@ -358,13 +631,86 @@ void StatoArchivio::PrendiImpronta(std::uint64_t digest) {
     impronta_.digest = digest;
 }
 
-Esito StatoArchivio::Aggiorna() {
-    if (!CambiatoSulDisco(true))
-        return Esito::Riuscito();
-    const Esito letto = CaricaArchivio();
+bool StatoArchivio::RileggiSeCambiato(bool& ripristina) {
+    ripristina = false;
+    if (illeggibile_ || !CambiatoSulDisco(true))
+        return false;
+    TabellaRighe aperta = Archivio;
+    std::vector<RigaDanneggiata> danneggiateAperte = RigheDanneggiate;
+    const bool avevaLetto = letto_;
+    const std::string vecchio = std::move(contenutoLetto_);
+    CaricaArchivio();
     CaricaAnni();
+    if (illeggibile_ || !avevaLetto)
+        return true;
+    // Lines read before that the file no longer holds: another program
+    // emptied, shrank, deleted or replaced it. Only days count.
+    const auto righeVecchie = RigheDi(vecchio);
+    const auto righeOra = RigheDi(contenutoLetto_);
+    std::size_t perse = 0;
+    for (const std::string_view riga : Mancanti(righeVecchie, righeOra))
+        perse += RigaFileValida(riga) ? 1 : 0;
+    if (perse == 0)
+        return true;
+    const PerditaArchivio perdita{Archivio.size(), aperta.size(), perse};
+    bool rimetti = true;
+    if (domanda_.funzione) {
+        domandaInCorso_ = true;
+        rimetti = domanda_.funzione(perdita);
+        domandaInCorso_ = false;
+    }
+    if (rimetti) {
+        // The open days, with whatever the other program added beside them.
+        std::vector<std::string> aggiunte;
+        for (const std::string_view riga : Mancanti(righeOra, righeVecchie))
+            aggiunte.emplace_back(riga);
+        AggiungiRighe(aggiunte, aperta, danneggiateAperte);
+        Archivio = std::move(aperta);
+        RigheDanneggiate = std::move(danneggiateAperte);
+        // The file as it is now never becomes the backup: the version read before does.
+        copiaDaMemoria_ = vecchio;
+        ripristina = true;
+    } else {
+        // The other version stays; the backup keeps the days at once, and no
+        // later save of this run replaces it.
+        if (!copiaTrattenuta_) {
+            const std::string copia = PercorsoCopia();
+            std::string nuova;
+            if (PreparaFileNuovo(copia, vecchio, {}, 0600, nuova) && rename(nuova.c_str(), copia.c_str()) != 0)
+                unlink(nuova.c_str());
+        }
+        copiaTrattenuta_ = true;
+        copiaDaMemoria_.reset();
+    }
+    CaricaAnni();
+    return true;
+}
+
+Esito StatoArchivio::Aggiorna() {
+    // A question already on screen: the same answer is on its way.
+    if (domandaInCorso_)
+        return Esito::Riuscito();
+    if (illeggibile_) {
+        // A file that could not be read is tried again when it changed.
+        if (!CambiatoSulDisco(true))
+            return Esito::Riuscito();
+        const Esito letto = CaricaArchivio();
+        CaricaAnni();
+        osservatori_.Avvisa();
+        return letto;
+    }
+    bool ripristina = false;
+    if (!RileggiSeCambiato(ripristina))
+        return Esito::Riuscito();
+    Esito esito = illeggibile_ ? Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per "
+                                                "non perdere dati.")
+                               : Esito::Riuscito();
+    if (ripristina)
+        esito = Scrivi(Archivio);
+    if (ripristina && esito)
+        CaricaAnni();
     osservatori_.Avvisa();
-    return letto;
+    return esito;
 }
 
 std::optional<std::size_t> StatoArchivio::Trova(const RigaMostrata& quale, bool cercaTesto) const {
@@ -381,13 +727,9 @@ Esito StatoArchivio::Inserisci(std::string_view riga) {
     if (Esito valida = ValidaRiga(riga); !valida)
         return Esito::Fallito("Riga non registrata. " + valida.motivo);
     const std::string nuova(riga);
-    bool riletto = false;
-    if (!illeggibile_ && CambiatoSulDisco(true)) {
-        // Lines another program added meanwhile stay: the new day joins them.
-        riletto = true;
-        CaricaArchivio();
-        CaricaAnni();
-    }
+    bool ripristina = false;
+    // Lines another program added meanwhile stay: the new day joins them.
+    const bool riletto = RileggiSeCambiato(ripristina);
     if (illeggibile_) {
         if (riletto)
             osservatori_.Avvisa();
@@ -417,12 +759,8 @@ Esito StatoArchivio::Elimina(const RigaMostrata& quale) {
 }
 
 Esito StatoArchivio::Cambia(const RigaMostrata& quale, const std::string* nuova) {
-    bool riletto = false;
-    if (!illeggibile_ && CambiatoSulDisco(true)) {
-        riletto = true;
-        CaricaArchivio();
-        CaricaAnni();
-    }
+    bool ripristina = false;
+    bool riletto = RileggiSeCambiato(ripristina);
     auto finisci = [&](Esito esito) {
         if (esito || riletto)
             osservatori_.Avvisa();
@@ -455,36 +793,6 @@ Esito StatoArchivio::Cambia(const RigaMostrata& quale, const std::string* nuova)
     return finisci(esito);
 }
 
-void StatoArchivio::ConservaCopia() const {
-    // The old file gets a second name through a hard link (no copy, no time
-    // window without a backup), and that name replaces the previous backup in
-    // one rename. A folder without hard links falls back to an atomic copy.
-    // A link archive keeps its backup beside the file it points to.
-    auto fallisce = [this](FaseScrittura fase) { return guasto_ && guasto_(fase); };
-    const std::string archivio = DestinazioneFinale(PercorsoArchivio());
-    const std::string copia = PercorsoCopia();
-    struct stat st {};
-    if (archivio.empty() || stat(archivio.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    // One copy of the program works on a folder: a fixed name for the link
-    // is enough, and it has the shape of the leftovers that are cleared.
-    const std::string temporaneo = copia + ".tmp-legame";
-    unlink(temporaneo.c_str());
-    if (!fallisce(FaseScrittura::CopiaLegame) && link(archivio.c_str(), temporaneo.c_str()) == 0) {
-        // When the backup already is this very file (a rewrite failed after
-        // it was made), rename succeeds without doing anything: the second
-        // name is removed either way.
-        if (!fallisce(FaseScrittura::CopiaRinomina))
-            rename(temporaneo.c_str(), copia.c_str());
-        unlink(temporaneo.c_str());
-        return;
-    }
-    std::string contenuto;
-    bool assente = false;
-    if (LeggiFile(archivio, contenuto, assente) && !assente)
-        RiscriviFile(copia, contenuto);
-}
-
 std::string StatoArchivio::PercorsoCopia() const {
     const std::string archivio = DestinazioneFinale(PercorsoArchivio());
     return (archivio.empty() ? PercorsoArchivio() : archivio) + ".bak";
@@ -509,7 +817,8 @@ void StatoArchivio::RimuoviTemporaneiRimasti() const {
     // files really written, which for a link is the folder of its target.
     std::vector<std::string> modelli;
     for (const std::string& file :
-         {DestinazioneFinale(PercorsoArchivio()), PercorsoCopia(), DestinazioneFinale(PercorsoOrePreviste())})
+         {DestinazioneFinale(PercorsoArchivio()), PercorsoCopia(), DestinazioneFinale(PercorsoOrePreviste()),
+          DestinazioneFinale(PercorsoPredefiniti()), PercorsoImpostazioniSospese()})
         if (!file.empty())
             modelli.push_back(file + ".tmp-");
     std::vector<std::string> cartelle;
@@ -532,20 +841,10 @@ void StatoArchivio::RimuoviTemporaneiRimasti() const {
     }
 }
 
-Esito StatoArchivio::RiscriviArchivio(std::string_view contenuto) const {
-    // The user's mark comes first: nothing, not even the backup, is written.
-    if (const std::string archivio = DestinazioneFinale(PercorsoArchivio()); FileInSolaLettura(archivio))
-        return Esito::Fallito("L'archivio " + archivio +
-                              " è in sola lettura: le modifiche non vengono salvate. Per modificarlo, "
-                              "ridai al file il permesso di scrittura.");
-    RimuoviTemporaneiRimasti();
-    // A failed backup does not stop the save: the rewrite is atomic on its own.
-    ConservaCopia();
-    const Esito esito = RiscriviFile(PercorsoArchivio(), contenuto);
-    if (!esito)
-        return Esito::Fallito("Impossibile salvare l'archivio: " + esito.motivo +
-                              ". Il file precedente non è stato modificato.");
-    return esito;
+Esito StatoArchivio::RiscriviArchivio(std::string_view contenuto) {
+    std::string scritto;
+    bool accodate = false;
+    return SostituisciArchivio(std::string(contenuto), {}, scritto, accodate);
 }
 
 Esito StatoArchivio::RiscriviFile(const std::string& percorso, std::string_view contenuto) const {
@@ -667,21 +966,80 @@ Predefiniti StatoArchivio::LeggiPredefiniti() const {
     return tempix::LeggiPredefiniti(contenuto);
 }
 
+Esito StatoArchivio::ScriviFilePredefiniti(const Predefiniti& predefiniti) {
+    const std::string testo = ScriviPredefiniti(predefiniti);
+    if (testo.empty()) {
+        // A link is written through, as every write, and stays for the next
+        // settings: its target becomes empty. A plain file is removed.
+        const std::string file = DestinazioneFinale(PercorsoPredefiniti());
+        struct stat st {};
+        if (!file.empty() && file != PercorsoPredefiniti()) {
+            if (stat(file.c_str(), &st) != 0 && errno == ENOENT)
+                return Esito::Riuscito();
+        } else if (unlink(PercorsoPredefiniti().c_str()) == 0 || errno == ENOENT) {
+            return Esito::Riuscito();
+        } else {
+            return Esito::Fallito("Impossibile salvare le impostazioni: " + DescriviErrore(errno) + ".");
+        }
+    }
+    if (const Esito scritto = RiscriviFile(PercorsoPredefiniti(), testo); !scritto)
+        return Esito::Fallito("Impossibile salvare le impostazioni: " + scritto.motivo + ".");
+    return Esito::Riuscito();
+}
+
 Esito StatoArchivio::ImpostaPredefiniti(const Predefiniti& predefiniti) {
     // The text read back must give the same values: a patron saint's day
     // that no year has, or an hour that is not one, is left out by the reading.
     if (tempix::LeggiPredefiniti(ScriviPredefiniti(predefiniti)) != predefiniti)
         return Esito::Fallito("Le impostazioni non sono valide: controllare le ore e il giorno del santo patrono.");
-    const std::string testo = ScriviPredefiniti(predefiniti);
-    if (testo.empty()) {
-        if (unlink(PercorsoPredefiniti().c_str()) != 0 && errno != ENOENT)
-            return Esito::Fallito("Impossibile salvare le impostazioni: " + DescriviErrore(errno) + ".");
-    } else if (const Esito scritto = RiscriviFile(PercorsoPredefiniti(), testo); !scritto) {
-        return Esito::Fallito("Impossibile salvare le impostazioni: " + scritto.motivo + ".");
-    }
+    if (Esito scritto = ScriviFilePredefiniti(predefiniti); !scritto)
+        return scritto;
     ImpostaPatrono(predefiniti.patrono);
     osservatori_.Avvisa();
     return Esito::Riuscito();
+}
+
+std::string StatoArchivio::PercorsoImpostazioniSospese() const {
+    return cartella_ + "impostazioni.sospese";
+}
+
+Esito StatoArchivio::ImpostaImpostazioni(std::string_view ora, const Predefiniti& predefiniti) {
+    if (!OraValida(ora))
+        return Esito::Fallito("L'orario \"" + std::string(ora) + "\" non è un orario valido.");
+    if (tempix::LeggiPredefiniti(ScriviPredefiniti(predefiniti)) != predefiniti)
+        return Esito::Fallito("Le impostazioni non sono valide: controllare le ore e il giorno del santo patrono.");
+    RimuoviTemporaneiRimasti();
+    // Both values go first into one file, written atomically; then each into
+    // its own file. A program stopped in between finds that file at its next
+    // start and writes both again: never one without the other.
+    const std::string sospese = "orepre=" + OraPerModulo(ora) + "\r\n" + ScriviPredefiniti(predefiniti);
+    if (Esito scritto = ScriviFileAtomico(PercorsoImpostazioniSospese(), sospese, guasto_); !scritto)
+        return Esito::Fallito("Impossibile salvare le impostazioni: " + scritto.motivo + ".");
+    Esito esito = ImpostaOrePreviste(ora);
+    if (esito)
+        esito = ImpostaPredefiniti(predefiniti);
+    // Applied or refused, they are no longer waiting: a refusal was told.
+    unlink(PercorsoImpostazioniSospese().c_str());
+    return esito;
+}
+
+void StatoArchivio::CompletaImpostazioni() {
+    std::string testo;
+    bool assente = false;
+    if (!LeggiFile(PercorsoImpostazioniSospese(), testo, assente) || assente)
+        return;
+    std::string_view prima = std::string_view(testo).substr(0, testo.find('\n'));
+    if (!prima.empty() && prima.back() == '\r')
+        prima.remove_suffix(1);
+    // A file cut short is never applied: it was written atomically, so
+    // anything else is not the program's.
+    if (prima.starts_with("orepre=") && OraValida(prima.substr(7))) {
+        const Predefiniti predefiniti =
+            tempix::LeggiPredefiniti(std::string_view(testo).substr(std::min(testo.size(), prima.size() + 2)));
+        if (ImpostaOrePreviste(prima.substr(7)))
+            ImpostaPredefiniti(predefiniti);
+    }
+    unlink(PercorsoImpostazioniSospese().c_str());
 }
 
 std::string StatoArchivio::OrePrevistePer(const Data& data) const {
@@ -714,8 +1072,6 @@ bool StatoArchivio::ArchivioPresente() const {
 
 EsitoAvvio StatoArchivio::PreparaAvvio() {
     EsitoAvvio avvio;
-    // The patron saint's day counts among the holidays from the first view on.
-    ImpostaPatrono(LeggiPredefiniti().patrono);
     Archivio.clear();
     RigheDanneggiate.clear();
     ElencoAnni.clear();
@@ -730,8 +1086,15 @@ EsitoAvvio StatoArchivio::PreparaAvvio() {
         avvio.motivo = "La cartella dei dati " + cartella + " non è una cartella: " +
                        (trovata ? "è " + DescriviTipoFile(st.st_mode) : DescriviErrore(ENOTDIR)) + ".";
         illeggibile_ = true;
+        ImpostaPatrono(LeggiPredefiniti().patrono);
         return avvio;
     }
+    // Settings whose saving a stopped program left half done are completed,
+    // and the temporary files of cut-short saves go.
+    CompletaImpostazioni();
+    RimuoviTemporaneiRimasti();
+    // The patron saint's day counts among the holidays from the first view on.
+    ImpostaPatrono(LeggiPredefiniti().patrono);
     {
         // The default hours fall back to 07.12.00 when their file cannot be
         // read; the user is told once, here.
@@ -748,13 +1111,44 @@ EsitoAvvio StatoArchivio::PreparaAvvio() {
                                       DescriviErrore(errore) + "): viene usato l'orario predefinito 07.12.00.";
     }
     if (!EsisteArchivio()) {
+        // Links that lead back to themselves are no missing archive: the first
+        // save could not write through them either.
+        int codice = 0;
+        if (struct stat l{}; lstat(PercorsoArchivio().c_str(), &l) == 0 && S_ISLNK(l.st_mode) &&
+                             DestinazioneFinale(PercorsoArchivio(), &codice).empty() && codice == ELOOP) {
+            avvio.leggibile = false;
+            avvio.motivo = "Impossibile leggere l'archivio " + PercorsoArchivio() +
+                           ": è un ciclo di collegamenti simbolici (il collegamento rimanda, direttamente o tramite "
+                           "altri collegamenti, a sé stesso).";
+            illeggibile_ = true;
+            return avvio;
+        }
+        // Known to be empty: a file another program creates meanwhile is
+        // merged by the first save, not overwritten.
         illeggibile_ = false;
+        letto_ = true;
+        contenutoLetto_.clear();
+        impronta_ = {};
         return avvio;
     }
     if (Esito letto = CaricaArchivio(); !letto) {
         avvio.leggibile = false;
         avvio.motivo = letto.motivo;
         return avvio;
+    }
+    // Each save writes a new file: other hard links to the archive keep
+    // showing the old one. Said here once, not at every save.
+    if (struct stat a{}; stat(PercorsoArchivio().c_str(), &a) == 0 && a.st_nlink > 1) {
+        auto altri = static_cast<std::size_t>(a.st_nlink - 1);
+        if (struct stat c{}; stat(PercorsoCopia().c_str(), &c) == 0 && c.st_dev == a.st_dev && c.st_ino == a.st_ino)
+            --altri; // the backup of an older program is the same file
+        if (altri > 0)
+            avvio.avvisoCollegamenti =
+                "L'archivio " + DestinazioneFinale(PercorsoArchivio()) + " ha " +
+                (altri == 1 ? std::string("un altro nome") : std::to_string(altri) + " altri nomi") +
+                " (collegamento fisico, hard link). Ogni salvataggio scrive un file nuovo: gli altri nomi "
+                "continueranno a mostrare la versione precedente dell'archivio. Per un secondo nome che segua "
+                "sempre l'archivio usa un collegamento simbolico.";
     }
     CaricaAnni();
     avvio.presente = !Archivio.empty();

@@ -40,7 +40,21 @@ struct EsitoAvvio {
     std::vector<std::size_t> righeDanneggiate; // 1-based line numbers
     bool cartellaNonValida = false;            // the data folder's name is taken by a file
     std::string avvisoOrePreviste;             // why "orepre.txt" is not used (Italian); empty when it is fine
+    // The archive has other hard links, which a save leaves on the old
+    // version (Italian); empty when it has none.
+    std::string avvisoCollegamenti;
 };
+
+// What the archive file lost of the lines the program had read from it
+// (another program emptied, shrank, deleted or replaced it).
+struct PerditaArchivio {
+    std::size_t giorniNelFile = 0; // valid lines the file holds now
+    std::size_t giorniAperti = 0;  // valid lines the program had open
+    std::size_t righePerse = 0;    // lines read that the file no longer holds
+};
+// The window's question: true puts the open days back, false keeps the other
+// program's version. Without one the open days are put back.
+using DomandaPerdita = std::function<bool(const PerditaArchivio&)>;
 
 // A line as a window shows it: its place in Archivio when it was shown, and
 // its text. A change names the line this way, so it never falls on another.
@@ -106,7 +120,14 @@ public:
     Esito Elimina(const RigaMostrata& quale);
     // Reads the file again when another program changed it since it was last
     // read or written, and then tells the observers; a failed reading is returned.
+    // A file that lost lines read from it is a question first (ImpostaDomandaPerdita):
+    // the open days are written back at once, or the other version is kept.
+    // Either way the backup keeps the version that held those days.
     Esito Aggiorna();
+    // True after a reading failed: no rewrite is made until one succeeds.
+    bool Illeggibile() const { return illeggibile_; }
+    // Set by the window layer; kept when a state is assigned to this one.
+    void ImpostaDomandaPerdita(DomandaPerdita domanda) { domanda_.funzione = std::move(domanda); }
 
     // Called after every change of the tables; returns the key for Togli.
     int Osserva(std::function<void()> avviso) { return osservatori_.Aggiungi(std::move(avviso)); }
@@ -128,6 +149,14 @@ public:
     std::string LeggiOrePreviste() const;
     // Stores a new default ("07.12.00" removes the file); refused when not a valid time.
     Esito ImpostaOrePreviste(std::string_view ora);
+    // Stores the default and the weekday settings together: a program
+    // stopped between the two files is completed at the next start-up
+    // (CompletaImpostazioni), so they are never left half-applied.
+    Esito ImpostaImpostazioni(std::string_view ora, const Predefiniti& predefiniti);
+    // Applies settings whose saving was cut short; nothing when there are none.
+    void CompletaImpostazioni();
+    // The settings waiting to be applied: Cartella() + "impostazioni.sospese".
+    std::string PercorsoImpostazioniSospese() const;
 
     // The weekdays' own expected hours and the patron saint's day, beside
     // "orepre.txt": Cartella() + "predefiniti.txt".
@@ -167,6 +196,19 @@ private:
     bool CambiatoSulDisco(bool contenuto) const;
     // Takes the file's size and time now, with the digest of the bytes it holds.
     void PrendiImpronta(std::uint64_t digest);
+    // Reads the file again when another program changed it. When it lost
+    // lines read from it, asks the question; `ripristina` tells that the open
+    // days were kept and must be written. True when the file was read again.
+    bool RileggiSeCambiato(bool& ripristina);
+    // Puts `contenuto` in the archive's place; `scritto` gets what was written.
+    // Lines another program added to the old file meanwhile are appended to
+    // the new one (`accodate`), or, where names cannot be exchanged and the
+    // old file has no second name, given to `unisci` before the rename, which
+    // returns the content holding them too. The old file becomes the backup
+    // only on success. Without `unisci` nothing is merged.
+    Esito SostituisciArchivio(std::string contenuto,
+                              const std::function<std::string(const std::vector<std::string>&)>& unisci,
+                              std::string& scritto, bool& accodate);
     // Writes `tabella` (put in date order) as the archive and, when it is
     // written, takes it as Archivio (Archivio itself may be given); on failure
     // both stay as they were.
@@ -177,10 +219,18 @@ private:
     Esito Cambia(const RigaMostrata& quale, const std::string* nuova);
 
     Esito RiscriviFile(const std::string& percorso, std::string_view contenuto) const;
-    Esito RiscriviArchivio(std::string_view contenuto) const;
-    void ConservaCopia() const;
+    Esito RiscriviArchivio(std::string_view contenuto);
+    Esito ScriviFilePredefiniti(const Predefiniti& predefiniti);
     void RimuoviTemporaneiRimasti() const;
     void RimuoviIndiceVecchio();
+
+    // The question's function: a state assigned to this one keeps it, as the observers.
+    struct Domanda {
+        Domanda() = default;
+        Domanda(const Domanda&) {}
+        Domanda& operator=(const Domanda&) { return *this; }
+        DomandaPerdita funzione;
+    };
 
     std::string cartella_;
     bool illeggibile_ = false;
@@ -188,6 +238,18 @@ private:
     bool indiceRimosso_ = false;
     std::function<bool(FaseScrittura)> guasto_;
     Impronta impronta_;
+    // The file's bytes as last read or written: what another program added
+    // or took away is told against them.
+    std::string contenutoLetto_;
+    bool letto_ = false;
+    // The backup to put in place at the next successful save: the version
+    // that held days the file lost, which the user chose to write back.
+    std::optional<std::string> copiaDaMemoria_;
+    // The user kept a version that lost days: the backup holds them and no
+    // later save of this run replaces it.
+    bool copiaTrattenuta_ = false;
+    bool domandaInCorso_ = false;
+    Domanda domanda_;
     std::optional<int> ultimaInserita_; // date key of the day inserted last
     Osservatori osservatori_;
 };

@@ -193,9 +193,7 @@ void Impostazioni::Salva() {
         }
     }
     StatoArchivio& s = Stato();
-    Esito esito = s.ImpostaOrePreviste(txtOrePredefinite_->text().toStdString());
-    if (esito)
-        esito = s.ImpostaPredefiniti(p);
+    const Esito esito = s.ImpostaImpostazioni(txtOrePredefinite_->text().toStdString(), p);
     if (!esito) {
         Messaggio(this, QString::fromStdString(esito.motivo), Titolo, QMessageBox::Warning);
         return;

@@ -190,6 +190,8 @@ bool AvviaProgramma() {
     }
     if (!esito.avvisoOrePreviste.empty())
         Messaggio(nullptr, QString::fromStdString(esito.avvisoOrePreviste), Titolo, QMessageBox::Warning);
+    if (!esito.avvisoCollegamenti.empty())
+        Messaggio(nullptr, QString::fromStdString(esito.avvisoCollegamenti), Titolo, QMessageBox::Information);
     if (esito.leggibile && !esito.presente) {
         menu->DisattivaViste();
         Messaggio(nullptr,

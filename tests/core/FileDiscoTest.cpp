@@ -157,5 +157,72 @@ TEST(FileDisco, DiscoPienoNonLasciaFileVuotiNeMezzi) {
     EXPECT_EQ(LeggiByte(percorso), grande);
 }
 
+// The new file takes the old one's place by an exchange of names: the old
+// file, with whatever was added to it, is still readable under the
+// temporary name; a missing file is created, never over one that appears.
+TEST(FileDisco, LoScambioLasciaLeggibileIlVecchioFile) {
+    CartellaProva dir;
+    ScriviByte(dir / "a.txt", "vecchio");
+    std::string temporaneo;
+    ASSERT_TRUE(PreparaFileNuovo(dir / "a.txt", "nuovo", {}, 0600, temporaneo));
+    Sostituzione come{};
+    ASSERT_EQ(Sostituisci(temporaneo, dir / "a.txt", {}, come), 0);
+    EXPECT_EQ(come, Sostituzione::Scambiato);
+    EXPECT_EQ(LeggiByte(dir / "a.txt"), "nuovo");
+    EXPECT_EQ(LeggiByte(temporaneo), "vecchio");
+
+    ASSERT_TRUE(PreparaFileNuovo(dir / "b.txt", "primo", {}, 0600, temporaneo));
+    ASSERT_EQ(Sostituisci(temporaneo, dir / "b.txt", {}, come), 0);
+    EXPECT_EQ(come, Sostituzione::Creato);
+    EXPECT_FALSE(fs::exists(temporaneo));
+    EXPECT_EQ(LeggiByte(dir / "b.txt"), "primo");
+
+    // Refused by the file system: nothing is done, the caller renames.
+    ASSERT_TRUE(PreparaFileNuovo(dir / "b.txt", "secondo", {}, 0600, temporaneo));
+    ASSERT_EQ(Sostituisci(
+                  temporaneo, dir / "b.txt", [](FaseScrittura f) { return f == FaseScrittura::Scambio; }, come),
+              0);
+    EXPECT_EQ(come, Sostituzione::NonScambiabile);
+    EXPECT_EQ(LeggiByte(dir / "b.txt"), "primo");
+    EXPECT_EQ(LeggiByte(temporaneo), "secondo");
+}
+
+// What another program was writing into the old file is complete before it
+// is read: the wait lasts while the file is open for writing, and no more.
+TEST(FileDisco, AttendeChiScriveAncora) {
+    CartellaProva dir;
+    ScriviByte(dir / "a.txt", "x");
+    const int fd = open((dir / "a.txt").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(AttendiSenzaScrittori(dir / "a.txt", 20));
+    close(fd);
+    const int lettore = open((dir / "a.txt").c_str(), O_RDONLY);
+    EXPECT_TRUE(AttendiSenzaScrittori(dir / "a.txt", 20)) << "a reader does not count";
+    close(lettore);
+}
+
+// A file replaced keeps its owner, group and mode, also when the program
+// runs as root; a new one is the user's alone.
+TEST(FileDisco, ProprietarioEPermessiRestano) {
+    CartellaProva dir;
+    ASSERT_TRUE(ScriviFileAtomico(dir / "nuovo.txt", "x"));
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "nuovo.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    uid_t uid;
+    gid_t gid;
+    if (!prova::UtenteSenzaPrivilegi(uid, gid))
+        GTEST_SKIP() << "needs root and the user nobody";
+    ScriviByte(dir / "altrui.txt", "vecchio");
+    ASSERT_EQ(chown((dir / "altrui.txt").c_str(), uid, gid), 0);
+    ASSERT_EQ(chmod((dir / "altrui.txt").c_str(), 0640), 0);
+    ASSERT_TRUE(ScriviFileAtomico(dir / "altrui.txt", "nuovo"));
+    ASSERT_EQ(stat((dir / "altrui.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(LeggiByte(dir / "altrui.txt"), "nuovo");
+}
+
 } // namespace
 } // namespace tempix

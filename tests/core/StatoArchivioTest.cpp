@@ -10,10 +10,16 @@
 #include "core/Riga.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tempix {
@@ -184,13 +190,14 @@ TEST_F(Archivio, OgniRiscritturaConservaLArchivioPrecedente) {
     EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), "6/3/2008;0;0;0;Ferie;0\r\n");
     EXPECT_EQ(File(), "6/3/2008;0;0;0;Ferie;0\r\n7/3/2008;0;0;0;Riposo;0\r\n");
 
-    // A failed rewrite leaves both files readable.
+    // A failed rewrite leaves both files as they were: the backup changes
+    // only with a save that succeeds.
     stato.Archivio.push_back("8/3/2008;0;0;0;Riposo;0");
     stato.ImpostaGuastoScrittura([](FaseScrittura f) { return f == FaseScrittura::Rinomina; });
     EXPECT_FALSE(stato.SalvaArchivio().ok);
     stato.ImpostaGuastoScrittura(nullptr);
     EXPECT_EQ(File(), "6/3/2008;0;0;0;Ferie;0\r\n7/3/2008;0;0;0;Riposo;0\r\n");
-    EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), File());
+    EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), "6/3/2008;0;0;0;Ferie;0\r\n");
 }
 
 TEST_F(Archivio, SalvataggioImpossibileSulDisco) {
@@ -658,10 +665,14 @@ TEST_F(Cambiamenti, UnAltroProgrammaHaCambiatoIlFile) {
     ASSERT_TRUE(stato.Modifica(sera, "5/3/2008;13.00.00;20.00.00;0;Sera;7.12.00"));
     EXPECT_EQ(File(), "1/3/2008;8.00.00;9.00.00;0;Altro computer;0\r\n3/3/2008;0;0;0;Riposo;0\r\n"
                       "4/3/2008;7.00.00;13.00.00;0;Mattina;7.12.00\r\n5/3/2008;13.00.00;20.00.00;0;Sera;7.12.00\r\n");
-    // Gone meanwhile: said, and nothing written.
+    // Gone meanwhile, and the user keeps the other program's version: said,
+    // and nothing written.
+    int domande = 0;
+    stato.ImpostaDomandaPerdita([&domande](const PerditaArchivio&) { return ++domande, false; });
     const RigaMostrata mattina = Mostrata(2);
     Scrivi("3/3/2008;0;0;0;Riposo;0\r\n");
     const Esito e = stato.Elimina(mattina);
+    EXPECT_EQ(domande, 1);
     EXPECT_FALSE(e);
     EXPECT_NE(e.motivo.find("un altro programma"), std::string::npos) << e.motivo;
     EXPECT_EQ(File(), "3/3/2008;0;0;0;Riposo;0\r\n");
@@ -674,6 +685,7 @@ TEST_F(Cambiamenti, UnAltroProgrammaHaCambiatoIlFile) {
     ASSERT_EQ(utimensat(AT_FDCWD, stato.PercorsoArchivio().c_str(), tempi, 0), 0);
     ASSERT_TRUE(stato.Inserisci("6/3/2008;0;0;0;Riposo;0"));
     EXPECT_EQ(File(), "4/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Riposo;0\r\n");
+    EXPECT_EQ(domande, 2);
 }
 
 TEST_F(Cambiamenti, UnaRiscritturaUgualeNonToccaIlFile) {
@@ -696,6 +708,376 @@ TEST_F(Cambiamenti, GliOsservatoriRestanoAlloStato) {
     ASSERT_TRUE(stato.CaricaArchivio());
     ASSERT_TRUE(stato.Elimina(Mostrata(0)));
     EXPECT_EQ(avvisi, 1);
+}
+
+} // namespace
+} // namespace tempix
+
+namespace tempix {
+namespace {
+
+// ---- Another program empties, shrinks, deletes or replaces the archive.
+
+// `n` days, one a day from 1/1/2000, as the file holds them.
+std::string Giorni(int n) {
+    std::string file;
+    Data data{std::chrono::year{2000}, std::chrono::January, std::chrono::day{1}};
+    for (int i = 0; i < n; ++i) {
+        file += std::to_string(static_cast<unsigned>(data.day())) + "/" +
+                std::to_string(static_cast<unsigned>(data.month())) + "/" + std::to_string(int(data.year())) +
+                ";7.00.00;14.12.00;0;Mattina;7.12.00\r\n";
+        data = Data{std::chrono::sys_days{data} + std::chrono::days{1}};
+    }
+    return file;
+}
+
+std::size_t Righe(const std::string& file) {
+    return static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n'));
+}
+
+// True when every line of `parte` is in `tutto` (as many times).
+bool ContieneRighe(const std::string& tutto, const std::string& parte) {
+    std::multiset<std::string> righe;
+    std::size_t inizio = 0;
+    for (std::size_t fine; (fine = tutto.find('\n', inizio)) != std::string::npos; inizio = fine + 1)
+        righe.insert(tutto.substr(inizio, fine - inizio));
+    inizio = 0;
+    for (std::size_t fine; (fine = parte.find('\n', inizio)) != std::string::npos; inizio = fine + 1) {
+        const auto trovata = righe.find(parte.substr(inizio, fine - inizio));
+        if (trovata == righe.end())
+            return false;
+        righe.erase(trovata);
+    }
+    return true;
+}
+
+class Perdita : public Archivio {
+protected:
+    const std::string aperti = Giorni(3001);
+    std::vector<PerditaArchivio> domande;
+    void Apri(bool risposta) {
+        Scrivi(aperti);
+        ASSERT_TRUE(stato.CaricaArchivio());
+        ASSERT_EQ(stato.Archivio.size(), 3001u);
+        stato.ImpostaDomandaPerdita([this, risposta](const PerditaArchivio& p) {
+            domande.push_back(p);
+            return risposta;
+        });
+    }
+};
+
+// Each way another program can take days away, answered both ways: the
+// question names the days, "Sì" writes them back with the change, "No" keeps
+// the other version; the backup holds the days either way, also after a
+// further save, and is never the shrunken file.
+TEST_F(Perdita, SiChiedePrimaDiPerdereIGiorniAperti) {
+    const std::string altro = "5/6/2031;0;0;0;Altro computer;0\r\n";
+    struct Caso {
+        const char* nome;
+        std::function<void()> togli;
+        std::size_t giorniNelFile;
+    };
+    std::size_t meta = 0;
+    for (int i = 0; i < 1500; ++i)
+        meta = aperti.find('\n', meta) + 1;
+    const Caso casi[] = {
+        {"svuotato", [this] { Scrivi(""); }, 0},
+        {"eliminato", [this] { std::filesystem::remove(stato.PercorsoArchivio()); }, 0},
+        {"sostituito da uno più corto", [&] { Scrivi(altro); }, 1},
+        {"accorciato", [&] { Scrivi(aperti.substr(0, meta)); }, 1500},
+    };
+    for (const Caso& c : casi) {
+        for (const bool risposta : {true, false}) {
+            SCOPED_TRACE(std::string(c.nome) + (risposta ? ", sì" : ", no"));
+            std::filesystem::remove(stato.PercorsoCopia());
+            stato = StatoArchivio(dir.Percorso());
+            domande.clear();
+            Apri(risposta);
+            c.togli();
+            ASSERT_TRUE(stato.Inserisci("1/1/2030;0;0;0;Ferie;0"));
+            ASSERT_EQ(domande.size(), 1u);
+            EXPECT_EQ(domande[0].giorniAperti, 3001u);
+            EXPECT_EQ(domande[0].giorniNelFile, c.giorniNelFile);
+            const bool daAltro = c.giorniNelFile == 1;
+            if (risposta) {
+                EXPECT_EQ(Righe(File()), 3002u + (daAltro ? 1 : 0));
+                EXPECT_TRUE(ContieneRighe(File(), aperti));
+            } else {
+                EXPECT_EQ(Righe(File()), c.giorniNelFile + 1);
+            }
+            if (daAltro && std::string(c.nome) != "accorciato") {
+                EXPECT_TRUE(ContieneRighe(File(), altro));
+            }
+            EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), aperti);
+            // A second change asks nothing more, and the days stay in the backup.
+            ASSERT_TRUE(stato.Inserisci("2/1/2030;0;0;0;Ferie;0"));
+            EXPECT_EQ(domande.size(), 1u);
+            EXPECT_TRUE(ContieneRighe(LeggiByte(stato.PercorsoCopia()), aperti));
+            EXPECT_EQ(Righe(File()), (risposta ? 3001u + (daAltro ? 1 : 0) : c.giorniNelFile) + 2);
+        }
+    }
+}
+
+// The program asks as soon as it looks at the file again (the user comes
+// back to a window): "Sì" writes the days back at once.
+TEST_F(Perdita, AggiornaChiedeSubito) {
+    for (const bool risposta : {true, false}) {
+        SCOPED_TRACE(risposta ? "sì" : "no");
+        std::filesystem::remove(stato.PercorsoCopia());
+        stato = StatoArchivio(dir.Percorso());
+        domande.clear();
+        Apri(risposta);
+        Scrivi("");
+        ASSERT_TRUE(stato.Aggiorna());
+        ASSERT_EQ(domande.size(), 1u);
+        EXPECT_EQ(File(), risposta ? aperti : "");
+        EXPECT_EQ(stato.Archivio.size(), risposta ? 3001u : 0u);
+        EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), aperti);
+        ASSERT_TRUE(stato.Aggiorna());
+        EXPECT_EQ(domande.size(), 1u);
+    }
+}
+
+// Without a question set (the command line), the days are kept.
+TEST_F(Perdita, SenzaDomandaIGiorniRestano) {
+    Scrivi(aperti);
+    ASSERT_TRUE(stato.CaricaArchivio());
+    Scrivi("");
+    ASSERT_TRUE(stato.Inserisci("1/1/2030;0;0;0;Ferie;0"));
+    EXPECT_EQ(Righe(File()), 3002u);
+    EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), aperti);
+}
+
+// ---- Saves under way while another program appends.
+
+// A program appending a line every millisecond, as `echo >> tempix.txt`
+// does, through 30 saves: every line it wrote is in the final archive.
+TEST_F(Archivio, LeRigheAccodateDuranteUnSalvataggioNonSiPerdono) {
+    Scrivi("1/1/2020;0;0;0;Riposo;0\r\n");
+    ASSERT_TRUE(stato.CaricaArchivio());
+    std::atomic<bool> basta{false};
+    std::atomic<int> scritte{0};
+    const std::string archivio = stato.PercorsoArchivio();
+    std::thread accoda([&] {
+        for (int n = 0; !basta; ++n) {
+            const std::string riga = "2/2/2021;0;0;0;Esterno " + std::to_string(n) + ";0\r\n";
+            const int fd = open(archivio.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd >= 0) {
+                if (write(fd, riga.data(), riga.size()) == static_cast<ssize_t>(riga.size()))
+                    ++scritte;
+                close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    int salvati = 0;
+    for (int i = 0; i < 30; ++i)
+        salvati += stato.Inserisci("3/3/2022;0;0;0;Salvataggio " + std::to_string(i) + ";0") ? 1 : 0;
+    basta = true;
+    accoda.join();
+    EXPECT_EQ(salvati, 30);
+    const std::string file = File();
+    int perse = 0;
+    std::string elenco;
+    for (int n = 0; n < scritte; ++n)
+        if (file.find(";Esterno " + std::to_string(n) + ";") == std::string::npos)
+            ++perse, elenco += std::to_string(n) + " ";
+    for (int i = 0; i < 30; ++i)
+        EXPECT_NE(file.find(";Salvataggio " + std::to_string(i) + ";"), std::string::npos) << i;
+    RecordProperty("righe_accodate", scritte.load());
+    RecordProperty("righe_perse", perse);
+    EXPECT_EQ(perse, 0) << "of " << scritte << " lines appended: " << elenco;
+    EXPECT_EQ(Righe(file), static_cast<std::size_t>(1 + 30 + scritte));
+    EXPECT_GT(scritte, 0);
+}
+
+// The lines gained between the check and the exchange are merged, in date
+// order, whatever way the old file grew; also where exchanging is refused.
+TEST_F(Archivio, LeRigheAggiunteSiUnisconoAncheSenzaScambio) {
+    for (const bool scambio : {true, false}) {
+        SCOPED_TRACE(scambio ? "scambio" : "rinomina");
+        Scrivi("1/1/2020;0;0;0;Riposo;0\r\n");
+        stato = StatoArchivio(dir.Percorso());
+        ASSERT_TRUE(stato.CaricaArchivio());
+        bool aggiunta = false;
+        stato.ImpostaGuastoScrittura([&](FaseScrittura f) {
+            // Another program appends just before the new file takes the old one's place.
+            if (f == FaseScrittura::Scambio && !aggiunta) {
+                aggiunta = true;
+                const int fd = open(stato.PercorsoArchivio().c_str(), O_WRONLY | O_APPEND);
+                const std::string riga = "5/1/2020;0;0;0;Da fuori;0\r\n";
+                EXPECT_EQ(write(fd, riga.data(), riga.size()), static_cast<ssize_t>(riga.size()));
+                close(fd);
+            }
+            return f == FaseScrittura::Scambio && !scambio;
+        });
+        ASSERT_TRUE(stato.Inserisci("3/1/2020;0;0;0;Ferie;0"));
+        stato.ImpostaGuastoScrittura(nullptr);
+        EXPECT_EQ(File(), "1/1/2020;0;0;0;Riposo;0\r\n3/1/2020;0;0;0;Ferie;0\r\n5/1/2020;0;0;0;Da fuori;0\r\n");
+        // The backup is the old file with what it gained: the archive before this change.
+        EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), "1/1/2020;0;0;0;Riposo;0\r\n5/1/2020;0;0;0;Da fuori;0\r\n");
+        EXPECT_EQ(stato.Archivio.size(), 3u);
+        ASSERT_TRUE(stato.Inserisci("4/1/2020;0;0;0;Ferie;0"));
+        EXPECT_EQ(Righe(File()), 4u);
+    }
+}
+
+// ---- A failed save leaves the backup alone.
+
+// A day deleted by mistake is only in the backup; an insert that then fails
+// at any step of its write leaves archive and backup as they were.
+TEST_F(Archivio, UnSalvataggioFallitoNonToccaLaCopia) {
+    const std::string primo = "5/3/2008;0;0;0;Riposo;0\r\n6/3/2008;0;0;0;Ferie;0\r\n";
+    for (const FaseScrittura fase : {FaseScrittura::Apertura, FaseScrittura::Scrittura, FaseScrittura::MetaScrittura,
+                                     FaseScrittura::Sincronizzazione, FaseScrittura::Rinomina}) {
+        SCOPED_TRACE(static_cast<int>(fase));
+        std::filesystem::remove(stato.PercorsoCopia());
+        Scrivi(primo);
+        stato = StatoArchivio(dir.Percorso());
+        ASSERT_TRUE(stato.CaricaArchivio());
+        ASSERT_TRUE(stato.Elimina({0, std::string(stato.Archivio[0])}));
+        ASSERT_EQ(LeggiByte(stato.PercorsoCopia()), primo);
+        const std::string dopo = File();
+        for (const bool senzaScambio : {false, true}) {
+            stato.ImpostaGuastoScrittura(
+                [&](FaseScrittura f) { return f == fase || (senzaScambio && f == FaseScrittura::Scambio); });
+            EXPECT_FALSE(stato.Inserisci("7/3/2008;0;0;0;Riposo;0"));
+            stato.ImpostaGuastoScrittura(nullptr);
+            EXPECT_EQ(File(), dopo);
+            EXPECT_EQ(LeggiByte(stato.PercorsoCopia()), primo);
+        }
+        for (const auto& voce : std::filesystem::directory_iterator(dir.Percorso())) {
+            const std::string nome = voce.path().filename().string();
+            EXPECT_TRUE(nome == "tempix.txt" || nome == "tempix.txt.bak") << nome;
+        }
+    }
+}
+
+// ---- Owners, modes, links.
+
+// A save run as root leaves the user's archive the user's, with its mode;
+// a file the program creates is the user's alone.
+TEST_F(Archivio, UnSalvataggioComeRootLasciaProprietarioEPermessi) {
+    uid_t uid;
+    gid_t gid;
+    ASSERT_TRUE(stato.Inserisci("5/3/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(stato.Inserisci("6/3/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(stato.ImpostaOrePreviste("06.00.00"));
+    Predefiniti p;
+    p.ore[0] = "07.00.00";
+    ASSERT_TRUE(stato.ImpostaPredefiniti(p));
+    std::filesystem::remove(stato.PercorsoArchivio());
+    ASSERT_TRUE(stato.Inserisci("7/3/2008;0;0;0;Riposo;0"));
+    for (const std::string& file :
+         {stato.PercorsoArchivio(), stato.PercorsoCopia(), stato.PercorsoOrePreviste(), stato.PercorsoPredefiniti()}) {
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
+    if (!prova::UtenteSenzaPrivilegi(uid, gid))
+        GTEST_SKIP() << "the owner part needs root and the user nobody";
+    ASSERT_EQ(chown(stato.PercorsoArchivio().c_str(), uid, gid), 0);
+    ASSERT_EQ(chmod(stato.PercorsoArchivio().c_str(), 0640), 0);
+    ASSERT_EQ(chown(stato.PercorsoOrePreviste().c_str(), uid, gid), 0);
+    ASSERT_TRUE(stato.Inserisci("8/3/2008;0;0;0;Riposo;0"));
+    ASSERT_TRUE(stato.ImpostaOrePreviste("06.30.00"));
+    for (const std::string& file : {stato.PercorsoArchivio(), stato.PercorsoOrePreviste()}) {
+        struct stat st {};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, uid) << file;
+        EXPECT_EQ(st.st_gid, gid) << file;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(stato.PercorsoArchivio().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Other names of the archive (hard links) are told once at start-up, since
+// a save leaves them on the old version; a loop of links is a loop.
+TEST_F(Archivio, CollegamentiFisiciECicliAllAvvio) {
+    Scrivi("5/3/2008;0;0;0;Riposo;0\r\n");
+    EXPECT_TRUE(stato.PreparaAvvio().avvisoCollegamenti.empty());
+    ASSERT_EQ(link(stato.PercorsoArchivio().c_str(), (dir / "altro-nome.txt").c_str()), 0);
+    const EsitoAvvio avvio = stato.PreparaAvvio();
+    EXPECT_TRUE(avvio.presente);
+    EXPECT_NE(avvio.avvisoCollegamenti.find("un altro nome"), std::string::npos) << avvio.avvisoCollegamenti;
+
+    std::filesystem::remove(stato.PercorsoArchivio());
+    std::filesystem::create_symlink(dir / "giro", stato.PercorsoArchivio());
+    std::filesystem::create_symlink(stato.PercorsoArchivio(), dir / "giro");
+    const EsitoAvvio giro = stato.PreparaAvvio();
+    EXPECT_FALSE(giro.leggibile);
+    EXPECT_NE(giro.motivo.find("ciclo di collegamenti simbolici"), std::string::npos) << giro.motivo;
+    EXPECT_FALSE(stato.Inserisci("6/3/2008;0;0;0;Riposo;0"));
+    EXPECT_TRUE(std::filesystem::is_symlink(stato.PercorsoArchivio()));
+}
+
+// ---- The settings files.
+
+// Both settings are written as one: a program stopped between the two files
+// is completed at the next start, and leftovers of cut-short writes go.
+TEST_F(Archivio, LeImpostazioniNonRestanoAMeta) {
+    Predefiniti p;
+    p.ore[5] = "00.00.00";
+    p.patrono = Ricorrenza{19, 9};
+    ASSERT_TRUE(stato.ImpostaImpostazioni("06.00.00", p));
+    EXPECT_EQ(stato.LeggiOrePreviste(), "06.00.00");
+    EXPECT_EQ(stato.LeggiPredefiniti(), p);
+    EXPECT_FALSE(std::filesystem::exists(stato.PercorsoImpostazioniSospese()));
+
+    // Stopped after the first file: the next start writes the second.
+    Predefiniti nuovi;
+    nuovi.ore[0] = "08.00.00";
+    int passi = 0;
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        StatoArchivio s(dir.Percorso());
+        // Killed as the second file (predefiniti.txt) starts to be written.
+        int aperture = 0;
+        s.ImpostaGuastoScrittura([&aperture](FaseScrittura f) {
+            if (f == FaseScrittura::Apertura && ++aperture == 3)
+                raise(SIGKILL);
+            return false;
+        });
+        s.ImpostaImpostazioni("05.00.00", nuovi);
+        _exit(0);
+    }
+    int esito = 0;
+    ASSERT_EQ(waitpid(figlio, &esito, 0), figlio);
+    ASSERT_TRUE(WIFSIGNALED(esito));
+    ++passi;
+    EXPECT_EQ(stato.LeggiOrePreviste(), "05.00.00");
+    EXPECT_EQ(stato.LeggiPredefiniti(), p) << "the second file is still the old one";
+    ScriviByte(stato.PercorsoPredefiniti() + ".tmp-a1B2c3", "mezzo");
+    ScriviByte(stato.PercorsoOrePreviste() + ".tmp-x9Y8z7", "mezzo");
+    ScriviByte(stato.PercorsoImpostazioniSospese() + ".tmp-q1w2e3", "mezzo");
+    StatoArchivio riavvio(dir.Percorso());
+    riavvio.PreparaAvvio();
+    EXPECT_EQ(riavvio.LeggiOrePreviste(), "05.00.00");
+    EXPECT_EQ(riavvio.LeggiPredefiniti(), nuovi);
+    for (const auto& voce : std::filesystem::directory_iterator(dir.Percorso())) {
+        const std::string nome = voce.path().filename().string();
+        EXPECT_TRUE(nome == "orepre.txt" || nome == "predefiniti.txt") << nome;
+    }
+    EXPECT_EQ(passi, 1);
+}
+
+// Clearing the settings writes through a link to them: the link stays.
+TEST_F(Archivio, CancellareLeImpostazioniScriveAttraversoIlCollegamento) {
+    std::filesystem::create_directories(dir / "sync");
+    std::filesystem::create_symlink(dir / "sync/predefiniti.txt", stato.PercorsoPredefiniti());
+    std::filesystem::create_symlink(dir / "sync/orepre.txt", stato.PercorsoOrePreviste());
+    Predefiniti p;
+    p.ore[6] = "00.00.00";
+    ASSERT_TRUE(stato.ImpostaImpostazioni("06.00.00", p));
+    EXPECT_EQ(stato.LeggiPredefiniti(), p);
+    ASSERT_TRUE(stato.ImpostaImpostazioni("07.12.00", Predefiniti{}));
+    EXPECT_TRUE(std::filesystem::is_symlink(stato.PercorsoPredefiniti()));
+    EXPECT_TRUE(std::filesystem::is_symlink(stato.PercorsoOrePreviste()));
+    EXPECT_EQ(stato.LeggiPredefiniti(), Predefiniti{});
+    EXPECT_EQ(stato.LeggiOrePreviste(), "07.12.00");
+    ASSERT_TRUE(stato.ImpostaImpostazioni("07.12.00", p));
+    EXPECT_EQ(LeggiByte(dir / "sync/predefiniti.txt"), ScriviPredefiniti(p));
 }
 
 } // namespace

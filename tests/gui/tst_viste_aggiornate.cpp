@@ -142,23 +142,66 @@ private slots:
         QCOMPARE(trovati->CellText(1, 3), QStringLiteral("23.30.00"));
     }
 
-    // A row that no longer names its line changes nothing, says so, and the
-    // view shows the archive afresh.
+    // Another program rewrites the archive without a day the view shows: the
+    // user is asked first; keeping the other version, the row no longer names
+    // its line, changes nothing, says so, and the view shows the archive afresh.
     void riga_non_piu_nell_archivio() {
         Ambiente a;
         a.CaricaArchivio(Marzo);
         Finestre::ApriMese(2008, 3);
         auto* mese = qobject_cast<Mese*>(Finestra(QStringLiteral("mese")));
         QVERIFY(mese);
-        // Another program rewrites the archive without 5/3 while the view shows it.
         a.ScriviArchivio({Marzo[0], Marzo[1], Marzo[3]});
-        Elimina(mese, QStringLiteral("5/3/2008"));
-        QCOMPARE(Mostrati().size(), 2);
-        QCOMPARE(Mostrati()[1].icona, QMessageBox::Critical);
-        QVERIFY2(Mostrati()[1].testo.contains(QStringLiteral("5/3/2008 non è più nell'archivio")),
-                 qPrintable(Mostrati()[1].testo));
+        Rispondi(QMessageBox::Yes); // delete
+        Rispondi(QMessageBox::No);  // keep the other program's version
+        const int r = RigaDi(mese->Griglia(), QStringLiteral("5/3/2008"));
+        QVERIFY(r >= 0);
+        mese->Griglia()->SetRow(r);
+        QTest::mouseClick(Pulsante(mese, "cmdDelete"), Qt::LeftButton);
+        QCOMPARE(Mostrati().size(), 3);
+        QCOMPARE(Mostrati()[1].testo, QStringLiteral("Il file dell'archivio ora contiene 3 giorni; ne erano aperti 4. "
+                                                     "Ripristinare i giorni aperti?"));
+        QCOMPARE(Mostrati()[2].icona, QMessageBox::Critical);
+        QVERIFY2(Mostrati()[2].testo.contains(QStringLiteral("5/3/2008 non è più nell'archivio")),
+                 qPrintable(Mostrati()[2].testo));
         QCOMPARE(a.LeggiArchivio(), (QStringList{Marzo[0], Marzo[1], Marzo[3]}));
         QCOMPARE(Date(mese->Griglia()), (QStringList{"3/3/2008", "4/3/2008", "6/3/2008"}));
+    }
+
+    // Another program empties the archive under 3,001 open days: the first
+    // change asks, naming the days, "Sì" the default; "Sì" writes them back
+    // with the change, and the backup holds them. Coming back to the program
+    // asks at once.
+    void giorni_tolti_da_un_altro_programma() {
+        for (const bool daFinestra : {false, true}) {
+            Ambiente a;
+            QStringList giorni;
+            Data d{std::chrono::year{2000}, std::chrono::January, std::chrono::day{1}};
+            for (int i = 0; i < 3001; ++i, d = Data{std::chrono::sys_days{d} + std::chrono::days{1}})
+                giorni << QStringLiteral("%1/%2/%3;0;0;0;Riposo;0")
+                              .arg(static_cast<unsigned>(d.day()))
+                              .arg(static_cast<unsigned>(d.month()))
+                              .arg(static_cast<int>(d.year()));
+            a.CaricaArchivio(giorni);
+            Finestre::ApriMese(2008, 3);
+            a.ScriviArchivio({});
+            Mostrati().clear();
+            if (daFinestra)
+                emit qApp->applicationStateChanged(Qt::ApplicationActive);
+            else
+                QVERIFY(Stato().Inserisci("1/1/2030;0;0;0;Ferie;0"));
+            QCOMPARE(Mostrati().size(), 1);
+            const MessaggioMostrato& domanda = Mostrati()[0];
+            QCOMPARE(domanda.testo,
+                     QStringLiteral("Il file dell'archivio ora contiene 0 giorni; ne erano aperti 3.001. "
+                                    "Ripristinare i giorni aperti?"));
+            QCOMPARE(domanda.pulsanti, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(domanda.predefinito, QMessageBox::Yes);
+            QCOMPARE(a.LeggiArchivio().size(), daFinestra ? 3001 : 3002);
+            QFile copia(a.PercorsoArchivio() + QStringLiteral(".bak"));
+            QVERIFY(copia.open(QIODevice::ReadOnly));
+            QCOMPARE(copia.readAll().count('\n'), 3001);
+        }
     }
 
     // Another program adds a day while the view is open: deleting a day shown

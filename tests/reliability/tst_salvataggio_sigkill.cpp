@@ -1,7 +1,8 @@
 // A rewrite killed at any moment leaves the archive exactly as it was before
 // or exactly as the rewrite meant to write it: never mixed, empty or missing;
 // the backup is always a complete earlier archive, the index never disagrees
-// with the file, and damaged lines come through untouched.
+// with the file, and damaged lines come through untouched. The two settings
+// files, after a restart, are both the old or both the new ones.
 //
 // The test re-runs its own executable as a child. Deterministically, the
 // child stops itself with SIGKILL at each step of each kind of rewrite,
@@ -108,7 +109,18 @@ struct Operazione {
     bool orePreviste = false;  // rewrites orepre.txt, not the archive
     bool senzaLegami = false;  // hard links refused: the backup is a copy
     bool collegamento = false; // tempix.txt is a symbolic link into another folder
+    bool senzaScambio = false; // the file system refuses to exchange names
+    bool impostazioni = false; // rewrites orepre.txt and predefiniti.txt together
 };
+
+const std::string kPredefinitiVecchi = "lunedi=05.00.00\r\n";
+
+tempix::Predefiniti PredefinitiNuovi() {
+    tempix::Predefiniti p;
+    p.ore[5] = "00.00.00";
+    p.patrono = tempix::Ricorrenza{19, 9};
+    return p;
+}
 
 tempix::Esito Modifica(StatoArchivio& s) {
     // Shorter than the line it replaces, so the file shrinks.
@@ -125,8 +137,12 @@ const std::vector<Operazione>& Operazioni() {
              return s.Elimina({1, std::string(s.Archivio[1])});
          }},
         {"ore_previste", [](StatoArchivio& s) { return s.ImpostaOrePreviste("06.00.30"); }, true},
-        {"copia_senza_legami", Modifica, false, true},
+        {"copia_senza_legami", Modifica, false, true, false, true},
+        {"senza_scambio", Modifica, false, false, false, true},
+        {"senza_scambio_tramite_collegamento", Modifica, false, false, true, true},
         {"modifica_tramite_collegamento", Modifica, false, false, true},
+        {"impostazioni", [](StatoArchivio& s) { return s.ImpostaImpostazioni("06.00.30", PredefinitiNuovi()); }, true,
+         false, false, false, true},
     };
     return operazioni;
 }
@@ -152,6 +168,8 @@ const char* NomeFase(FaseScrittura f) {
         return "MetaScrittura";
     case FaseScrittura::Sincronizzazione:
         return "Sincronizzazione";
+    case FaseScrittura::Scambio:
+        return "Scambio";
     case FaseScrittura::Rinomina:
         return "Rinomina";
     case FaseScrittura::SincronizzazioneCartella:
@@ -175,6 +193,7 @@ void Prepara(const fs::path& cartella, const Operazione& op) {
     if (op.collegamento)
         fs::create_symlink(archivio, cartella / "tempix.txt");
     Scrivi(cartella / "orepre.txt", kOreVecchie);
+    Scrivi(cartella / "predefiniti.txt", kPredefinitiVecchi);
     StatoArchivio s(cartella.string());
     if (!s.CaricaArchivio())
         std::abort();
@@ -195,7 +214,8 @@ void Prepara(const fs::path& cartella, const Operazione& op) {
                 _exit(6);
             raise(SIGKILL);
         }
-        return op->senzaLegami && fase == FaseScrittura::CopiaLegame;
+        return (op->senzaLegami && fase == FaseScrittura::CopiaLegame) ||
+               (op->senzaScambio && fase == FaseScrittura::Scambio);
     });
     _exit(op->esegui(s) ? 0 : 3);
 }
@@ -252,17 +272,20 @@ TEST(SalvataggioSigkill, OgniPassoDiOgniRiscritturaLasciaIlVecchioOIlNuovo) {
     const std::string vecchio = ArchivioVecchio();
     for (const Operazione& op : Operazioni()) {
         // What the rewrite leaves when nothing stops it.
-        std::string nuovo, oreNuove;
+        std::string nuovo, oreNuove, predefinitiNuovi;
         {
             Cartella rif;
             Prepara(rif.percorso, op);
             StatoArchivio s(rif.percorso.string());
             ASSERT_TRUE(s.CaricaArchivio());
-            if (op.senzaLegami)
-                s.ImpostaGuastoScrittura([](FaseScrittura f) { return f == FaseScrittura::CopiaLegame; });
+            s.ImpostaGuastoScrittura([&op](FaseScrittura f) {
+                return (op.senzaLegami && f == FaseScrittura::CopiaLegame) ||
+                       (op.senzaScambio && f == FaseScrittura::Scambio);
+            });
             ASSERT_TRUE(op.esegui(s)) << op.nome;
             nuovo = Leggi(FileArchivio(rif.percorso, op));
             oreNuove = Leggi(rif.percorso / "orepre.txt");
+            predefinitiNuovi = Leggi(rif.percorso / "predefiniti.txt");
         }
         ASSERT_NE(op.orePreviste ? oreNuove : nuovo, op.orePreviste ? kOreVecchie : vecchio) << op.nome;
 
@@ -305,8 +328,26 @@ TEST(SalvataggioSigkill, OgniPassoDiOgniRiscritturaLasciaIlVecchioOIlNuovo) {
             const std::string copiaOra = Leggi(copia);
             ASSERT_TRUE(copiaOra == kCopiaPrecedente || copiaOra == vecchio)
                 << "backup not a complete earlier archive: " << dove << ", " << copiaOra.size() << " bytes";
-            if (eNuovo) {
+            // The backup changes only after the new file is in place: a kill
+            // in between leaves the one before, and the old file is a leftover.
+            const bool primaDellaCopia = fase == "SincronizzazioneCartella" || fase == "CopiaRinomina";
+            if (eNuovo && !primaDellaCopia) {
                 ASSERT_EQ(copiaOra, vecchio) << "the new archive without the old one as its backup: " << dove;
+            }
+            if (!eNuovo) {
+                ASSERT_EQ(copiaOra, kCopiaPrecedente) << "the backup changed, the archive did not: " << dove;
+            }
+            if (op.impostazioni) {
+                // The restart completes settings a kill left half written.
+                StatoArchivio riavvio(c.percorso.string());
+                riavvio.PreparaAvvio();
+                const std::string ore = Leggi(c.percorso / "orepre.txt");
+                const std::string predefiniti = Leggi(c.percorso / "predefiniti.txt");
+                const bool vecchie = ore == kOreVecchie && predefiniti == kPredefinitiVecchi;
+                const bool nuove = ore == oreNuove && predefiniti == predefinitiNuovi;
+                ASSERT_TRUE(vecchie || nuove) << "settings half applied: " << dove << ": " << ore << predefiniti;
+                ASSERT_TRUE(!finita || nuove) << dove;
+                ASSERT_FALSE(fs::exists(c.percorso / "impostazioni.sospese")) << dove;
             }
 
             const std::string ore = Leggi(c.percorso / "orepre.txt");
@@ -323,10 +364,11 @@ TEST(SalvataggioSigkill, OgniPassoDiOgniRiscritturaLasciaIlVecchioOIlNuovo) {
         for (const char* attesa : {"Apertura", "Scrittura", "MetaScrittura", "Sincronizzazione", "Rinomina"})
             EXPECT_TRUE(fasi.count(attesa)) << op.nome << " was never killed before " << attesa;
         if (!op.orePreviste) {
-            EXPECT_TRUE(fasi.count("CopiaLegame")) << op.nome;
-        }
-        if (!op.orePreviste && !op.senzaLegami) {
+            EXPECT_TRUE(fasi.count("Scambio")) << op.nome;
             EXPECT_TRUE(fasi.count("CopiaRinomina")) << op.nome;
+        }
+        if (op.senzaScambio) {
+            EXPECT_TRUE(fasi.count("CopiaLegame")) << op.nome;
         }
     }
 }
