@@ -263,6 +263,8 @@ Esito StatoArchivio::CaricaArchivio() {
 }
 
 Esito StatoArchivio::AccodaRiga(std::string_view riga) {
+    if (!modificheNegate_.empty())
+        return Esito::Fallito(modificheNegate_);
     if (Esito valida = ValidaRiga(riga); !valida)
         return Esito::Fallito("Riga non registrata. " + valida.motivo);
     const auto byte = Utf8ToCp1252(riga);
@@ -281,6 +283,8 @@ Esito StatoArchivio::AccodaRiga(std::string_view riga) {
 }
 
 Esito StatoArchivio::Scrivi(TabellaRighe& tabella) {
+    if (!modificheNegate_.empty())
+        return Esito::Fallito(modificheNegate_);
     if (illeggibile_)
         return Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati.");
     RimuoviTemporaneiRimasti();
@@ -689,6 +693,8 @@ std::string StatoArchivio::LeggiOrePreviste() const {
 }
 
 Esito StatoArchivio::ImpostaOrePreviste(std::string_view ora) {
+    if (!modificheNegate_.empty())
+        return Esito::Fallito(modificheNegate_);
     if (!OraValida(ora))
         return Esito::Fallito("L'orario \"" + std::string(ora) + "\" non è un orario valido.");
     const std::string modulo = OraPerModulo(ora);
@@ -727,6 +733,8 @@ Predefiniti StatoArchivio::LeggiPredefiniti() const {
 }
 
 Esito StatoArchivio::ImpostaPredefiniti(const Predefiniti& predefiniti) {
+    if (!modificheNegate_.empty())
+        return Esito::Fallito(modificheNegate_);
     // The text read back must give the same values: a patron saint's day
     // that no year has, or an hour that is not one, is left out by the reading.
     if (tempix::LeggiPredefiniti(ScriviPredefiniti(predefiniti)) != predefiniti)

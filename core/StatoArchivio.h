@@ -169,6 +169,11 @@ public:
     // Sum of DiffGiorno over every Archivio line of that year.
     long long DiffAnno(int anno) const;
 
+    // Refuses every change from now on with `motivo` (Italian), as when no
+    // lock on the data folder could be had: reading and viewing still work.
+    void NegaModifiche(std::string motivo) { modificheNegate_ = std::move(motivo); }
+    const std::string& ModificheNegate() const { return modificheNegate_; }
+
     // Tests make a rewrite fail at one step: the function is asked before each
     // step and a true answer makes that step fail (a failed backup or index
     // step only leaves that file as it was). Empty = no failures.
@@ -206,6 +211,7 @@ private:
     void RimuoviTemporaneiRimasti() const;
 
     std::string cartella_;
+    std::string modificheNegate_;
     bool illeggibile_ = false;
     mutable bool rimastiRimossi_ = false;
     bool usaIndice_ = true;
