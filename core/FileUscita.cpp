@@ -25,12 +25,24 @@ std::string NomeDi(const std::string& percorso) {
     return barra == std::string::npos ? percorso : percorso.substr(barra + 1);
 }
 
-// The folder's real path, for comparing files that do not exist yet.
+// The folder's real path, for comparing files that do not exist yet; for a
+// folder not made yet, its parent's real path and its name (the daily copies'
+// folder may come later, and a write would create it).
 std::string Reale(const std::string& cartella) {
     if (char* r = realpath(cartella.c_str(), nullptr)) {
         std::string reale = r;
         std::free(r);
         return reale;
+    }
+    std::string senzaBarra = cartella;
+    while (senzaBarra.size() > 1 && senzaBarra.back() == '/')
+        senzaBarra.pop_back();
+    if (errno != ENOENT || senzaBarra.find('/') == std::string::npos)
+        return {};
+    if (char* r = realpath(CartellaDi(senzaBarra).c_str(), nullptr)) {
+        std::string reale = r;
+        std::free(r);
+        return (reale == "/" ? "" : reale) + "/" + NomeDi(senzaBarra);
     }
     return {};
 }

@@ -171,7 +171,11 @@ public:
 
     // Refuses every change from now on with `motivo` (Italian), as when no
     // lock on the data folder could be had: reading and viewing still work.
-    void NegaModifiche(std::string motivo) { modificheNegate_ = std::move(motivo); }
+    // The index is neither written nor trusted then: it is a file of the folder too.
+    void NegaModifiche(std::string motivo) {
+        modificheNegate_ = std::move(motivo);
+        usaIndice_ = false;
+    }
     const std::string& ModificheNegate() const { return modificheNegate_; }
 
     // Tests make a rewrite fail at one step: the function is asked before each

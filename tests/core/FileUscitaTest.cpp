@@ -63,7 +63,12 @@ TEST_F(FileUscita, IFileDeiDatiSonoRifiutatiPerNomeCollegamentoEInode) {
         {altrove + "relativo.pdf", "impostazioni"},
         {altrove + "stesso.csv", "l'archivio dei dati"},
         {altrove + "copie/x.pdf", "copia giornaliera"},
+        {dir / "vuota/copie/x.csv", "copia giornaliera"},
     };
+    // Before the first daily copy there is no folder for them yet.
+    fs::remove_all(dir / "vuota/copie");
+    fs::create_directories(dir / "vuota");
+    note.push_back(dir / "vuota/");
     for (const Caso& c : casi) {
         std::string destinazione = "x";
         const Esito e = PreparaFileUscita(c.percorso, note, destinazione);
@@ -75,6 +80,7 @@ TEST_F(FileUscita, IFileDeiDatiSonoRifiutatiPerNomeCollegamentoEInode) {
     for (const char* nome : {"tempix.txt", "tempix.txt.bak", "orepre.txt", "tempix.diario"})
         EXPECT_EQ(LeggiByte(dati + nome), "originale") << nome;
     EXPECT_FALSE(fs::exists(dati + "contratto.txt"));
+    EXPECT_FALSE(fs::exists(dir / "vuota/copie"));
 }
 
 TEST_F(FileUscita, LaCopiaStaAccantoAllArchivioCollegato) {
