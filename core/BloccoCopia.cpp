@@ -173,6 +173,9 @@ std::string ScegliCartellaBlocchi(const std::string& runtime, const std::string&
         else if (PreparaCartellaPrivata(cache + "/tempix", perche))
             return cache + "/tempix/";
     }
+    // The private folder's reasons speak of the temporary folder.
+    if (const auto dove = perche.find("cartella temporanea"); dove != std::string::npos)
+        perche.replace(dove, std::string_view("cartella temporanea").size(), "cartella dei blocchi");
     if (motivo)
         *motivo = perche;
     return {};
