@@ -2,6 +2,7 @@
 
 #include "core/Calendario.h"
 #include "core/FileDisco.h"
+#include "core/FileUscita.h"
 #include "core/Percorsi.h"
 #include "core/Riepiloghi.h"
 #include "core/StatoArchivio.h"
@@ -10,6 +11,7 @@
 #include "reports/Impaginazione.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <ostream>
@@ -160,7 +162,8 @@ std::string TestoAiuto() {
            "  -o, --output FILE        il file da scrivere; senza, il report prende il suo nome\n"
            "                           solito (\"Dicembre 2026.pdf\", \"Tempix 2026.pdf\",\n"
            "                           \"Tempix 2005 - 2026.pdf\") nella cartella corrente e il CSV\n"
-           "                           va sullo standard output (come con \"-o -\")\n"
+           "                           va sullo standard output (come con \"-o -\"); i file della\n"
+           "                           cartella dei dati non vengono mai sovrascritti\n"
            "  --data-dir CARTELLA      la cartella dei dati (predefinita: $TEMPIX_DIR, oppure\n"
            "                           ~/.local/share/tempix/)\n"
            "  -h, --help               mostra questo aiuto\n"
@@ -192,12 +195,17 @@ int EseguiComando(const std::vector<std::string>& argomenti, std::ostream& uscit
     };
 
     const std::string cartella = ConBarraFinale(r.cartella ? *r.cartella : PercorsoProgramma());
+    // Looked at without the final "/", which would make a file look missing.
+    const std::string nome = cartella.size() > 1 ? cartella.substr(0, cartella.size() - 1) : cartella;
     struct stat st {};
-    if (stat(cartella.c_str(), &st) != 0)
-        return fallisce("la cartella dei dati " + cartella + " non esiste.");
+    if (stat(nome.c_str(), &st) != 0)
+        return errno == ENOTDIR ? fallisce("La cartella dei dati " + nome + " non è una cartella: " +
+                                           DescriviErrore(ENOTDIR) + ".")
+                                : fallisce("la cartella dei dati " + cartella + " non esiste.");
     if (!S_ISDIR(st.st_mode))
-        return fallisce(cartella + " non è una cartella: indicare la cartella dei dati.");
-    // A read writes nothing into the data folder.
+        return fallisce("La cartella dei dati " + nome + " non è una cartella: è " + DescriviTipoFile(st.st_mode) + ".");
+    // A report or a CSV never lands on a file of a data folder.
+    const std::vector<std::string> cartelleDati = CartelleDatiNote(cartella);
     StatoArchivio stato(cartella);
     if (!stato.EsisteArchivio())
         return fallisce("l'archivio " + stato.PercorsoArchivio() + " non esiste.");
@@ -228,24 +236,28 @@ int EseguiComando(const std::vector<std::string>& argomenti, std::ostream& uscit
             uscita.flush();
             return uscita ? 0 : fallisce("impossibile scrivere sullo standard output.");
         }
-        if (const Esito scritto = ScriviFileAtomico(*r.uscita, csv, {}, 0666); !scritto)
+        if (const Esito scritto = ScriviFileUscita(*r.uscita, csv, cartelleDati); !scritto)
             return fallisce("impossibile scrivere " + *r.uscita + ": " + scritto.motivo + ".");
         return 0;
     }
 
-    Esito scritto;
     std::string file;
+    std::optional<DatiAnni> anni;
     if (r.periodo == Periodo::Mese) {
         file = r.uscita.value_or(NomeFileMese(r.mese, r.anno));
-        scritto = ScriviReportMese(ContenutoMese(stato.Archivio, r.anno, r.mese), file);
     } else if (r.periodo == Periodo::Anno) {
         file = r.uscita.value_or(NomeFileAnno(r.anno));
-        scritto = ScriviReportAnno(ContenutoAnno(stato.Archivio, r.anno), file);
     } else {
-        const DatiAnni dati = ContenutoAnni(stato.Archivio, stato.ElencoAnni);
-        file = r.uscita.value_or(NomeFileAnni(dati.primoAnno, dati.ultimoAnno));
-        scritto = ScriviReportAnni(dati, file);
+        anni = ContenutoAnni(stato.Archivio, stato.ElencoAnni);
+        file = r.uscita.value_or(NomeFileAnni(anni->primoAnno, anni->ultimoAnno));
     }
+    std::string destinazione;
+    if (const Esito pronto = PreparaFileUscita(file, cartelleDati, destinazione); !pronto)
+        return fallisce("impossibile scrivere il report " + file + ": " + pronto.motivo + ".");
+    const Esito scritto = r.periodo == Periodo::Mese
+                              ? ScriviReportMese(ContenutoMese(stato.Archivio, r.anno, r.mese), destinazione)
+                          : r.periodo == Periodo::Anno ? ScriviReportAnno(ContenutoAnno(stato.Archivio, r.anno), destinazione)
+                                                       : ScriviReportAnni(*anni, destinazione);
     if (!scritto)
         return fallisce("impossibile scrivere il report " + file + ": " + scritto.motivo);
     return 0;

@@ -1,5 +1,6 @@
 #include "core/BloccoCopia.h"
 
+#include "core/FileDisco.h"
 #include "core/Percorsi.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <signal.h>
 #include <sstream>
 #include <sys/file.h>
@@ -146,45 +148,61 @@ StatoBlocco ValutaTitolare(const TitolareBlocco& titolare) {
     return StatoBlocco::AltroProgramma;
 }
 
-std::string CartellaBlocchi(std::string* motivo) {
-    // The runtime folder is the user's own, in memory, and emptied at logout.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') {
-        struct stat st {};
-        if (stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0) {
-            const std::string cartella = ConBarraFinale(runtime) + "tempix";
-            std::string perche;
-            if (PreparaCartellaPrivata(cartella, perche))
-                return cartella + "/";
-        }
+std::string ScegliCartellaBlocchi(const std::string& runtime, const std::string& casa, std::string* motivo) {
+    // The runtime folder the system makes at login is the user's own, in
+    // memory, and emptied at logout; it counts only when it really is.
+    struct stat st {};
+    if (!runtime.empty() && lstat(runtime.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+        (st.st_mode & 022) == 0) {
+        const std::string cartella = ConBarraFinale(runtime) + "tempix";
+        std::string perche;
+        if (PreparaCartellaPrivata(cartella, perche))
+            return cartella + "/";
     }
-    // Else a folder of its own inside the private temporary folder, apart
-    // from the help page and the reports that are cleared there.
-    const std::string temporanea = CartellaTemporanea(motivo);
-    if (temporanea.empty())
-        return {};
-    const std::string cartella = temporanea + "blocchi";
-    std::string perche;
-    if (!PreparaCartellaPrivata(cartella, perche)) {
-        if (motivo)
-            *motivo = perche;
-        return {};
+    // Else the user's cache folder: not a shared temporary folder, where
+    // another user could take the name first and leave every copy unlocked.
+    std::string perche = "nessuna cartella personale in cui tenere il blocco della cartella dei dati.";
+    if (!casa.empty() && casa.starts_with('/')) {
+        const std::string cache = ConBarraFinale(casa) + ".cache";
+        mkdir(cache.c_str(), 0700);
+        // A link to another disk is the user's choice; a folder others can write is not safe.
+        if (stat(cache.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            perche = "La cartella " + cache + " non esiste e non può essere creata.";
+        else if (st.st_uid != getuid() || (st.st_mode & 022) != 0)
+            perche = "La cartella " + cache + " non è solo dell'utente: il blocco non vi viene tenuto.";
+        else if (PreparaCartellaPrivata(cache + "/tempix", perche))
+            return cache + "/tempix/";
     }
-    return cartella + "/";
+    // The private folder's reasons speak of the temporary folder.
+    if (const auto dove = perche.find("cartella temporanea"); dove != std::string::npos)
+        perche.replace(dove, std::string_view("cartella temporanea").size(), "cartella dei blocchi");
+    if (motivo)
+        *motivo = perche;
+    return {};
 }
 
-std::string NomeBlocco(std::string_view cartellaReale) {
-    // FNV-1a: a fixed, short name for any path.
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (const char c : cartellaReale) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 0x100000001b3ULL;
-    }
-    char cifre[17];
-    for (int i = 15; i >= 0; --i, h >>= 4)
-        cifre[i] = "0123456789abcdef"[h & 15];
-    cifre[16] = '\0';
-    return std::string("dati-") + cifre + ".lock";
+std::string CartellaBlocchi(std::string* motivo) {
+    // The user database, not $HOME: a copy started with another HOME (sudo,
+    // a script, a sandbox) must find the same lock as the desktop's copy.
+    std::string casa;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
+        casa = pw->pw_dir;
+    return ScegliCartellaBlocchi("/run/user/" + std::to_string(getuid()), casa, motivo);
+}
+
+std::string NomeBlocco(const std::string& cartella) {
+    std::string senzaBarra = cartella;
+    while (senzaBarra.size() > 1 && senzaBarra.back() == '/')
+        senzaBarra.pop_back();
+    std::error_code ec;
+    std::filesystem::create_directories(senzaBarra, ec);
+    struct stat st {};
+    if (stat(senzaBarra.c_str(), &st) != 0)
+        return {};
+    std::ostringstream nome;
+    nome << "dati-" << std::hex << static_cast<unsigned long long>(st.st_dev) << '-'
+         << static_cast<unsigned long long>(st.st_ino) << ".lock";
+    return nome.str();
 }
 
 std::string CartellaReale(const std::string& cartella) {
@@ -201,7 +219,11 @@ std::string CartellaReale(const std::string& cartella) {
     return senzaBarra;
 }
 
-BloccoCopia::BloccoCopia(std::string cartella) : cartella_(std::move(cartella)) {}
+BloccoCopia::BloccoCopia(std::string cartella, std::string cartellaBlocchi)
+    : cartella_(std::move(cartella)), cartellaBlocchi_(ConBarraFinale(std::move(cartellaBlocchi))) {
+    if (cartellaBlocchi_ == "/")
+        cartellaBlocchi_.clear();
+}
 
 BloccoCopia::~BloccoCopia() {
     Rilascia();
@@ -231,11 +253,20 @@ void BloccoCopia::Rilascia() {
 
 EsitoBlocco BloccoCopia::Tenta(bool subentra) {
     EsitoBlocco esito;
-    const std::string cartella = CartellaBlocchi(&esito.motivo);
+    std::string cartella = cartellaBlocchi_;
+    if (cartella.empty())
+        cartella = CartellaBlocchi(&esito.motivo);
+    else if (!PreparaCartellaPrivata(cartella.substr(0, cartella.size() - 1), esito.motivo))
+        cartella.clear();
     if (cartella.empty())
         return esito;
+    const std::string nome = NomeBlocco(cartella_);
+    if (nome.empty()) {
+        esito.motivo = "Impossibile leggere la cartella dei dati " + cartella_ + ": " + DescriviErrore(errno) + ".";
+        return esito;
+    }
     const std::string reale = CartellaReale(cartella_);
-    esito.percorso = cartella + NomeBlocco(reale);
+    esito.percorso = cartella + nome;
     if (fd_ >= 0) {
         esito.percorso = percorso_;
         esito.stato = StatoBlocco::Preso;

@@ -2,12 +2,14 @@
 // The lock that keeps a second copy of the program off a data folder: a
 // second copy would overwrite the first one's changes with its older tables.
 //
-// The lock file lives outside the data, in the user's runtime folder
-// ($XDG_RUNTIME_DIR/tempix/), or, when there is none, in a folder of the
-// private temporary folder (.../tempix-<uid>/blocchi/); its name is made from the data folder's real path, so
-// every path to one folder meets the same lock. Neither folder is ever
-// synchronised to another computer, so a data folder shared through a sync
-// client or a network home never locks the other computer out.
+// The lock file lives outside the data, in a folder only the user can write
+// and that every copy of the user finds whatever its environment:
+// /run/user/<uid>/tempix/ when the system gave the user that folder, else
+// ~/.cache/tempix/ under the home the system's user database names. Its name
+// is made from the data folder's device and inode, so every path to one
+// folder (links, "..", bind mounts) meets the same lock. Neither folder is
+// ever synchronised to another computer, so a data folder shared through a
+// sync client or a network home never locks the other computer out.
 //
 // The lock is an flock() on that file: the system lets it go when its holder
 // dies, however it dies, so a lock left by a power cut or a crash is simply
@@ -24,7 +26,7 @@ enum class StatoBlocco {
     AltraCopia,     // a live copy of the program on this computer holds it
     AltroProgramma, // a live process that is not the program holds it
     AltroComputer,  // the program on another computer holds it (a lock folder shared over the network)
-    NonDisponibile, // no lock can be kept (no private folder, a file system without locks): the program runs without
+    NonDisponibile, // no lock can be kept (no private folder, a file system without locks): nothing may be written
 };
 
 // What the lock file says of its holder.
@@ -54,14 +56,20 @@ struct TitolareBlocco {
 // program, which the user may override.
 StatoBlocco ValutaTitolare(const TitolareBlocco& titolare);
 
-// The folder of the locks: $XDG_RUNTIME_DIR/tempix/ when the runtime folder
-// is a private folder of the user, else "blocchi/" in the private temporary
-// folder; empty
-// (with `motivo`) when neither can be had. Created when needed; ends with "/".
+// The folder of the locks: `runtime` + "tempix/" when `runtime` is a folder
+// of the user's that no one else can write, else `casa` + ".cache/tempix/";
+// created when needed, checked to be the user's alone; ends with "/". Empty
+// (with `motivo`) when neither can be had.
+std::string ScegliCartellaBlocchi(const std::string& runtime, const std::string& casa, std::string* motivo = nullptr);
+
+// ScegliCartellaBlocchi for this user: /run/user/<uid> and the home of the
+// user database. The environment (XDG_RUNTIME_DIR, HOME, TMPDIR) is not
+// asked: two copies started from different environments must meet.
 std::string CartellaBlocchi(std::string* motivo = nullptr);
 
-// The lock file's name for a data folder's real path.
-std::string NomeBlocco(std::string_view cartellaReale);
+// The lock file's name for a data folder, from its device and inode (the
+// folder is created first when absent); empty when the folder cannot be had.
+std::string NomeBlocco(const std::string& cartella);
 
 // The data folder's real path (created first when absent, so that every
 // path to it resolves alike); the path as given when it cannot be resolved.
@@ -78,8 +86,9 @@ struct EsitoBlocco {
 
 class BloccoCopia {
 public:
-    // The lock of the data folder `cartella`.
-    explicit BloccoCopia(std::string cartella);
+    // The lock of the data folder `cartella`, in CartellaBlocchi() or, for
+    // tests, in the user's own folder `cartellaBlocchi`.
+    explicit BloccoCopia(std::string cartella, std::string cartellaBlocchi = {});
     ~BloccoCopia();
     BloccoCopia(const BloccoCopia&) = delete;
     BloccoCopia& operator=(const BloccoCopia&) = delete;
@@ -100,6 +109,7 @@ private:
     EsitoBlocco Tenta(bool subentra);
 
     std::string cartella_;
+    std::string cartellaBlocchi_;
     std::string percorso_; // the lock file while it is ours
     int fd_ = -1;
 };

@@ -333,6 +333,8 @@ Esito StatoArchivio::CaricaArchivio() {
 }
 
 Esito StatoArchivio::Scrivi(TabellaRighe& tabella) {
+    if (!modificheNegate_.empty())
+        return Esito::Fallito(modificheNegate_);
     if (illeggibile_)
         return Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati.");
     RimuoviTemporaneiRimasti();
@@ -929,6 +931,8 @@ std::string StatoArchivio::LeggiOrePreviste() const {
 }
 
 Esito StatoArchivio::ImpostaOrePreviste(std::string_view ora) {
+    if (!modificheNegate_.empty())
+        return Esito::Fallito(modificheNegate_);
     if (!OraValida(ora))
         return Esito::Fallito("L'orario \"" + std::string(ora) + "\" non è un orario valido.");
     const std::string modulo = OraPerModulo(ora);
@@ -988,6 +992,8 @@ Esito StatoArchivio::ScriviFilePredefiniti(const Predefiniti& predefiniti) {
 }
 
 Esito StatoArchivio::ImpostaPredefiniti(const Predefiniti& predefiniti) {
+    if (!modificheNegate_.empty())
+        return Esito::Fallito(modificheNegate_);
     // The text read back must give the same values: a patron saint's day
     // that no year has, or an hour that is not one, is left out by the reading.
     if (tempix::LeggiPredefiniti(ScriviPredefiniti(predefiniti)) != predefiniti)
@@ -1004,6 +1010,8 @@ std::string StatoArchivio::PercorsoImpostazioniSospese() const {
 }
 
 Esito StatoArchivio::ImpostaImpostazioni(std::string_view ora, const Predefiniti& predefiniti) {
+    if (!modificheNegate_.empty())
+        return Esito::Fallito(modificheNegate_);
     if (!OraValida(ora))
         return Esito::Fallito("L'orario \"" + std::string(ora) + "\" non è un orario valido.");
     if (tempix::LeggiPredefiniti(ScriviPredefiniti(predefiniti)) != predefiniti)
@@ -1024,6 +1032,9 @@ Esito StatoArchivio::ImpostaImpostazioni(std::string_view ora, const Predefiniti
 }
 
 void StatoArchivio::CompletaImpostazioni() {
+    // Without the lock the waiting settings stay for a copy that has it.
+    if (!modificheNegate_.empty())
+        return;
     std::string testo;
     bool assente = false;
     if (!LeggiFile(PercorsoImpostazioniSospese(), testo, assente) || assente)

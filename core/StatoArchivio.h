@@ -178,6 +178,11 @@ public:
     // when it can, and reports damaged lines and read failures.
     EsitoAvvio PreparaAvvio();
 
+    // Refuses every change from now on with `motivo` (Italian), as when no
+    // lock on the data folder could be had: reading and viewing still work.
+    void NegaModifiche(std::string motivo) { modificheNegate_ = std::move(motivo); }
+    const std::string& ModificheNegate() const { return modificheNegate_; }
+
     // Tests make a rewrite fail at one step: the function is asked before each
     // step and a true answer makes that step fail (a failed backup step only
     // leaves that file as it was). Empty = no failures.
@@ -233,6 +238,7 @@ private:
     };
 
     std::string cartella_;
+    std::string modificheNegate_;
     bool illeggibile_ = false;
     mutable bool rimastiRimossi_ = false;
     bool indiceRimosso_ = false;

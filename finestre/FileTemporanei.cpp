@@ -8,6 +8,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace tempix {
 namespace {
@@ -18,6 +24,41 @@ QString Cartella(QString* motivo) {
     if (c.empty() && motivo)
         *motivo = QString::fromStdString(perche);
     return QString::fromStdString(c);
+}
+
+// The write end of the pipe the signal handler writes to; the handler may
+// touch nothing else (it runs between any two instructions of the program).
+int fineScrittura = -1;
+
+void SegnaleDiFine(int segnale) {
+    const int salvato = errno;
+    const char byte = static_cast<char>(segnale);
+    [[maybe_unused]] const ssize_t n = write(fineScrittura, &byte, 1);
+    errno = salvato;
+}
+
+// SIGTERM (a logout, `kill`) and SIGHUP (a closed terminal) end the program
+// as its own "Esci" does, so the reports and the help page go with it: the
+// handler only wakes the event loop through a pipe, which quits normally.
+void QuandoTerminato() {
+    int estremi[2];
+    if (pipe2(estremi, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    fineScrittura = estremi[1];
+    auto* notifica = new QSocketNotifier(estremi[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifica, &QSocketNotifier::activated, notifica, [lettura = estremi[0]] {
+        char byte[16];
+        while (read(lettura, byte, sizeof byte) > 0) {
+        }
+        EliminaTemporanei();
+        QCoreApplication::quit();
+    });
+    struct sigaction azione {};
+    azione.sa_handler = SegnaleDiFine;
+    sigemptyset(&azione.sa_mask);
+    azione.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &azione, nullptr);
+    sigaction(SIGHUP, &azione, nullptr);
 }
 
 } // namespace
@@ -75,6 +116,7 @@ void EliminaTemporaneiAllaFine() {
         return;
     collegato = true;
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { EliminaTemporanei(); });
+    QuandoTerminato();
 }
 
 } // namespace tempix

@@ -20,7 +20,8 @@ void EliminaFileTemporaneo(const QString& nome);
 
 // The reports and the help page, deleted.
 void EliminaTemporanei();
-// Makes the program delete them when it ends (once is enough).
+// Makes the program delete them when it ends (once is enough), also when it
+// is ended by SIGTERM or SIGHUP, which then quit it as a normal exit does.
 void EliminaTemporaneiAllaFine();
 
 } // namespace tempix

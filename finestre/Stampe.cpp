@@ -1,6 +1,7 @@
 #include "finestre/Stampe.h"
 
 #include "core/FileDisco.h"
+#include "core/FileUscita.h"
 #include "core/Percorsi.h"
 #include "core/StatoArchivio.h"
 #include "finestre/Messaggi.h"
@@ -30,6 +31,13 @@ public:
     CursoreOccupato(const CursoreOccupato&) = delete;
     CursoreOccupato& operator=(const CursoreOccupato&) = delete;
 };
+
+// A reason that follows other words, as a sentence of its own (like the writer's).
+std::string Frase(std::string motivo) {
+    if (!motivo.empty() && motivo[0] >= 'a' && motivo[0] <= 'z')
+        motivo[0] = static_cast<char>(motivo[0] - 'a' + 'A');
+    return motivo + ".";
+}
 
 std::function<QString(const QString&, const QString&)>& SceltaDiProva() {
     static std::function<QString(const QString&, const QString&)> scegli;
@@ -86,7 +94,20 @@ QString ScegliDestinazione(QWidget* vista, const Documento& d, const QString& ti
     const QString cartella = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString percorso = ScegliFileDaSalvare(
         vista, titolo, QDir(cartella.isEmpty() ? QDir::homePath() : cartella).filePath(nome), filtro);
-    if (percorso.isEmpty() || !QFileInfo::exists(percorso))
+    if (percorso.isEmpty())
+        return percorso;
+    // A file the program must not replace is refused before any question.
+    std::string destinazione;
+    if (const Esito pronto = PreparaFileUscita(QFile::encodeName(percorso).toStdString(),
+                                               CartelleDatiNote(Stato().Cartella()), destinazione);
+        !pronto) {
+        Messaggio(vista,
+                  QStringLiteral("Impossibile scrivere il file \"%1\":\n%2.")
+                      .arg(percorso, QString::fromStdString(pronto.motivo)),
+                  d.titoloMessaggi, QMessageBox::Warning);
+        return {};
+    }
+    if (!QFileInfo::exists(percorso))
         return percorso;
     const auto risposta =
         Messaggio(vista, QStringLiteral("Il file \"%1\" esiste già.\nVuoi sostituirlo?").arg(percorso),
@@ -111,10 +132,14 @@ bool Stampa(QWidget* vista, const QString& titoloMessaggi, const std::string& no
     if (ControllaFileAperto(percorso, vista))
         return false;
 
-    Esito esito;
-    {
+    std::string destinazione;
+    Esito esito = PreparaFileUscita(QFile::encodeName(percorso).toStdString(), CartelleDatiNote(Stato().Cartella()),
+                                    destinazione);
+    if (esito) {
         const CursoreOccupato attesa;
-        esito = scrivi(QFile::encodeName(percorso).toStdString());
+        esito = scrivi(destinazione);
+    } else {
+        esito.motivo = Frase(esito.motivo);
     }
     if (!esito) {
         Messaggio(vista,
@@ -171,11 +196,16 @@ bool SalvaComePdf(QWidget* vista, const PeriodoVista& periodo, const std::vector
         return false;
     if (ControllaFileAperto(percorso, vista))
         return false;
-    Esito esito;
-    {
+    // Checked again: the answer to the question may have taken a while.
+    std::string destinazione;
+    Esito esito = PreparaFileUscita(QFile::encodeName(percorso).toStdString(), CartelleDatiNote(Stato().Cartella()),
+                                    destinazione);
+    if (esito) {
         const CursoreOccupato attesa;
         // The writer builds the document beside the file and renames it over it when complete.
-        esito = d.scriviPdf(QFile::encodeName(percorso).toStdString());
+        esito = d.scriviPdf(destinazione);
+    } else {
+        esito.motivo = Frase(esito.motivo);
     }
     if (!esito) {
         Messaggio(vista,
@@ -195,7 +225,9 @@ bool EsportaCsv(QWidget* vista, const PeriodoVista& periodo, const std::vector<s
         ScegliDestinazione(vista, d, QStringLiteral("Esporta CSV"), nome, QStringLiteral("File CSV (*.csv)"));
     if (percorso.isEmpty())
         return false;
-    if (const Esito esito = ScriviFileAtomico(QFile::encodeName(percorso).toStdString(), d.csv, {}, 0666); !esito) {
+    if (const Esito esito = ScriviFileUscita(QFile::encodeName(percorso).toStdString(), d.csv,
+                                             CartelleDatiNote(Stato().Cartella()));
+        !esito) {
         Messaggio(vista,
                   QStringLiteral("Impossibile esportare il file \"%1\":\n%2.")
                       .arg(percorso, QString::fromStdString(esito.motivo)),

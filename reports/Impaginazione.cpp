@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 namespace tempix {
 namespace {
@@ -50,25 +51,8 @@ void TestoInCella(PdfWriter& pdf, double x, double y, std::string_view testo, st
         spazio = x - da - Respiro;
     else
         spazio = 2 * (std::min(x - da, a - x) - Respiro);
-    const auto larghezza = [&](std::string_view t, float corpo) { return pdf.Length(t, "Fnt3", corpo); };
-    if (testo.empty() || larghezza(testo, CorpoTesto) <= spazio) {
-        Testo(pdf, x, y, testo, allineamento);
-        return;
-    }
-    float corpo = CorpoTesto;
-    while (corpo > CorpoMinimo && larghezza(testo, corpo) > spazio)
-        corpo -= 0.5f;
-    std::string tagliato{testo};
-    if (larghezza(tagliato, corpo) > spazio) {
-        do {
-            std::size_t fine = tagliato.size() - 1;
-            while (fine > 0 && (static_cast<unsigned char>(tagliato[fine]) & 0xC0) == 0x80)
-                --fine; // a UTF-8 continuation byte belongs to the character before it
-            tagliato.resize(fine);
-        } while (!tagliato.empty() && larghezza(tagliato + "\u2026", corpo) > spazio);
-        tagliato += "\u2026";
-    }
-    Testo(pdf, x, y, tagliato, allineamento, "Fnt3", corpo);
+    const TestoAdattato adattato = AdattaTesto(pdf, testo, spazio);
+    Testo(pdf, x, y, adattato.testo, allineamento, "Fnt3", adattato.corpo);
 }
 
 void Linea(PdfWriter& pdf, double x1, double y1, double x2, double y2) {
@@ -456,6 +440,44 @@ void GraficoInFondo(PdfWriter& pdf, const std::vector<riepiloghi::PuntoGrafico>&
 }
 
 } // namespace
+
+TestoAdattato AdattaTesto(const PdfWriter& pdf, std::string_view testo, double spazio) {
+    const auto larghezza = [&](std::string_view t, float corpo) { return pdf.Length(t, "Fnt3", corpo); };
+    if (testo.empty() || larghezza(testo, CorpoTesto) <= spazio)
+        return {std::string{testo}, CorpoTesto};
+    float corpo = CorpoTesto;
+    while (corpo > CorpoMinimo && larghezza(testo, corpo) > spazio)
+        corpo -= 0.5f;
+    if (larghezza(testo, corpo) <= spazio)
+        return {std::string{testo}, corpo};
+
+    // Where each character starts (a UTF-8 continuation byte belongs to the
+    // character before it) and the running width, each character measured once.
+    std::vector<std::size_t> inizi;
+    std::vector<double> finoA{0.0};
+    for (std::size_t i = 0; i < testo.size();) {
+        std::size_t fine = i + 1;
+        while (fine < testo.size() && (static_cast<unsigned char>(testo[fine]) & 0xC0) == 0x80)
+            ++fine;
+        inizi.push_back(i);
+        finoA.push_back(finoA.back() + larghezza(testo.substr(i, fine - i), corpo));
+        i = fine;
+    }
+    const std::size_t caratteri = inizi.size();
+    auto prefisso = [&](std::size_t n) { return testo.substr(0, n < caratteri ? inizi[n] : testo.size()); };
+    // The longest shorter text that fits with its "…", as the measure of the
+    // whole text says: the running sum only finds where to look.
+    auto entra = [&](std::size_t n) { return larghezza(std::string{prefisso(n)} + "\u2026", corpo) <= spazio; };
+    const double puntini = larghezza("\u2026", corpo);
+    std::size_t n = 0;
+    while (n + 1 < caratteri && finoA[n + 1] + puntini <= spazio)
+        ++n;
+    while (n + 1 < caratteri && entra(n + 1))
+        ++n;
+    while (n > 0 && !entra(n))
+        --n;
+    return {std::string{prefisso(n)} + "\u2026", corpo};
+}
 
 std::string NomeFileMese(int mese, int anno) {
     return NomeMeseMaiuscolo(mese) + " " + std::to_string(anno) + ".pdf";

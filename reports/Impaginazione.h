@@ -7,9 +7,22 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tempix {
+
+class PdfWriter;
+
+// A cell text fitted to `spazio` (user units) in the body font "Fnt3": the
+// text as it is at the body size when it fits, else set smaller (down to a
+// least size) and, when that is not enough, cut with "…". Each character is
+// measured once, so a text of any length is fitted in linear time.
+struct TestoAdattato {
+    std::string testo;
+    float corpo = 0;
+};
+TestoAdattato AdattaTesto(const PdfWriter& pdf, std::string_view testo, double spazio);
 
 // File names without folder: "Marzo 2008.pdf", "Tempix 2008.pdf", "Tempix 2005 - 2008.pdf".
 std::string NomeFileMese(int mese, int anno);

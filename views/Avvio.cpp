@@ -34,8 +34,8 @@ EsitoBlocco PrendiBloccoCopia(const StatoArchivio& stato) {
     return bloccoCopia->Prendi();
 }
 
-// Without a place for a lock (no private folder) the program runs all the
-// same, as it always did on such systems: only a live holder stops it.
+// Without a place for a lock (no private folder) the program runs to show
+// the archive, but changes nothing: only a live holder stops it.
 bool PuoPartire(StatoBlocco stato) {
     return stato == StatoBlocco::Preso || stato == StatoBlocco::NonDisponibile;
 }
@@ -168,6 +168,18 @@ bool AvviaProgramma() {
         pronta.esito = stato.PreparaAvvio();
     }
 
+    if (pronta.blocco.stato == StatoBlocco::NonDisponibile) {
+        // Another copy could be writing unseen: reading is safe, writing is not.
+        const std::string motivo = "Il blocco della cartella dei dati non è disponibile: " + pronta.blocco.motivo +
+                                   " Senza blocco un'altra copia del programma potrebbe modificare l'archivio "
+                                   "insieme a questa, e nessuna modifica viene salvata.";
+        stato.NegaModifiche(motivo);
+        Messaggio(nullptr,
+                  QString::fromStdString(motivo) +
+                      QStringLiteral("\r\nL'archivio si può consultare; per modificarlo, riavviare il programma "
+                                     "quando il blocco è di nuovo possibile."),
+                  Titolo, QMessageBox::Warning);
+    }
     const EsitoAvvio& esito = pronta.esito;
     bloccato = !esito.leggibile;
     menu->Carica(esito.presente);

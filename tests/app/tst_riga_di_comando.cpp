@@ -5,12 +5,14 @@
 
 #include "app/RigaDiComando.h"
 #include "grid/ListGrid.h"
+#include "tests/core/ProveSistema.h"
 
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace tempix;
 using namespace tempix::prova;
@@ -191,6 +193,89 @@ private slots:
             QVERIFY2(r.errori.find(c.messaggio) != std::string::npos, r.errori.c_str());
             QVERIFY(r.uscita.empty());
         }
+    }
+
+    // -o never replaces a file of a data folder the program knows, named
+    // directly or through a link from another folder: exit 1, the file named,
+    // the archive and its backup as they were.
+    void uscita_sui_file_dei_dati() {
+        const std::string dati = ambiente->Cartella().toStdString();
+        const QByteArray archivio = Leggi(ambiente->PercorsoArchivio());
+        QVERIFY(!archivio.isEmpty());
+        QVERIFY(QDir().mkpath(ambiente->Cartella() + "copie"));
+        Ambiente::ScriviFile(ambiente->Cartella() + "orepre.txt", {"07.30.00"});
+        QVERIFY(QFile::link(ambiente->PercorsoArchivio(), uscite.filePath(QStringLiteral("collegamento.pdf"))));
+        const QString altra = uscite.filePath(QStringLiteral("altri-dati"));
+        QVERIFY(QDir().mkpath(altra));
+        QVERIFY(QFile::copy(ambiente->PercorsoArchivio(), altra + "/tempix.txt"));
+        struct Bersaglio {
+            std::string percorso;
+            const char* detto;
+        };
+        const Bersaglio bersagli[] = {
+            {dati + "tempix.txt", "l'archivio dei dati"},
+            {Uscita("collegamento.pdf"), "l'archivio dei dati"},
+            {dati + "tempix.txt.bak", "la copia di sicurezza"},
+            {dati + "orepre.txt", "impostazioni"},
+            {dati + "contratto.txt", "contratto"},
+            {dati + "copie/2026-12-13.txt", "copia giornaliera"},
+        };
+        const std::vector<std::vector<std::string>> comandi{
+            {"--csv-year", "2008"}, {"--csv-all"}, {"--report-month", "2008-03"}, {"--report-all"}};
+        for (const Bersaglio& b : bersagli) {
+            for (std::vector<std::string> comando : comandi) {
+                // The folder in use, and the one of $TEMPIX_DIR while another is in use.
+                for (const std::string& cartella : {dati, QFile::encodeName(altra).toStdString()}) {
+                    std::vector<std::string> argomenti = comando;
+                    argomenti.insert(argomenti.end(), {"--data-dir", cartella, "-o", b.percorso});
+                    const Risultato r = Esegui(argomenti);
+                    const QString caso = QString::fromStdString(comando[0] + " -o " + b.percorso);
+                    QVERIFY2(r.stato == 1, qPrintable(caso));
+                    QVERIFY2(r.errori.find(b.detto) != std::string::npos, qPrintable(caso + ": " + r.errori.c_str()));
+                    QVERIFY2(r.errori.find(b.percorso) != std::string::npos, r.errori.c_str());
+                }
+            }
+        }
+        QCOMPARE(Leggi(ambiente->PercorsoArchivio()), archivio);
+        QVERIFY(QFileInfo(uscite.filePath(QStringLiteral("collegamento.pdf"))).isSymLink());
+        QCOMPARE(QDir(ambiente->Cartella()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"orepre.txt", "tempix.txt"}));
+        QVERIFY(QDir(ambiente->Cartella() + "copie").isEmpty());
+    }
+
+    // A PDF follows the CSV's rules: no FIFO, no device, no read-only file.
+    void uscita_solo_su_file_normali() {
+        const prova::Sveglia sveglia(60);
+        QVERIFY(mkfifo(Uscita("fifo.pdf").c_str(), 0600) == 0);
+        Ambiente::ScriviFile(uscite.filePath(QStringLiteral("sola.pdf")), {"mio"});
+        QVERIFY(QFile::setPermissions(uscite.filePath(QStringLiteral("sola.pdf")), QFile::ReadOwner));
+        struct Caso {
+            std::string percorso;
+            const char* detto;
+        };
+        const Caso casi[] = {{Uscita("fifo.pdf"), "FIFO"},
+                             {"/dev/null", "dispositivo a caratteri"},
+                             {Uscita("sola.pdf"), "sola lettura"}};
+        for (const Caso& c : casi) {
+            for (const char* comando : {"--report-all", "--csv-all"}) {
+                const Risultato r = Esegui({comando, "-o", c.percorso});
+                QVERIFY2(r.stato == 1, comando);
+                QVERIFY2(r.errori.find(c.detto) != std::string::npos, r.errori.c_str());
+            }
+        }
+        struct stat st {};
+        QVERIFY(stat(Uscita("fifo.pdf").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QCOMPARE(Ambiente::LeggiFile(uscite.filePath(QStringLiteral("sola.pdf"))), QStringList{"mio"});
+    }
+
+    // --data-dir naming a file says so, as the windows do.
+    void cartella_dati_che_e_un_file() {
+        const QString file = uscite.filePath(QStringLiteral("dati.txt"));
+        Ambiente::ScriviFile(file, {"x"});
+        const Risultato r = Esegui({"--csv-all", "--data-dir", QFile::encodeName(file).toStdString()});
+        QCOMPARE(r.stato, 1);
+        QCOMPARE(QString::fromStdString(r.errori),
+                 QStringLiteral("tempix: La cartella dei dati %1 non è una cartella: è un file normale.\n").arg(file));
     }
 
     // The real program: no display, no platform plug-in, no window.

@@ -320,7 +320,7 @@ private slots:
 private:
     static QString PercorsoBlocco(const Ambiente& a) {
         const std::string cartella = CartellaBlocchi();
-        return QString::fromStdString(cartella + NomeBlocco(CartellaReale(a.Cartella().toStdString())));
+        return QString::fromStdString(cartella + NomeBlocco(a.Cartella().toStdString()));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace tempix;
 using namespace tempix::prova;
@@ -120,15 +121,76 @@ private slots:
         a.CaricaArchivio(Ambiente::LeggiFile(QStringLiteral(TEMPIX_TEST_DATA "/reports/tempix.txt")));
         Finestre::ApriAnni();
         QWidget* vista = Finestra(QStringLiteral("Anni"));
-        // A folder in the way of the file.
+        // A folder in the way of the file: refused before any question about replacing it.
         risposta = documenti.filePath(QStringLiteral("cartella.csv"));
         QVERIFY(QDir().mkpath(risposta + QStringLiteral("/dentro")));
-        Rispondi(QMessageBox::Yes);
         Controllo<QPushButton>(vista, QStringLiteral("cmdEsportaCsv"))->click();
-        QCOMPARE(Mostrati().size(), 2);
-        QCOMPARE(Mostrati()[1].icona, QMessageBox::Warning);
-        QVERIFY2(Mostrati()[1].testo.startsWith(QStringLiteral("Impossibile esportare")),
-                 qPrintable(Mostrati()[1].testo));
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati()[0].icona, QMessageBox::Warning);
+        QVERIFY2(Mostrati()[0].testo.startsWith(QStringLiteral("Impossibile scrivere il file")),
+                 qPrintable(Mostrati()[0].testo));
+        QVERIFY2(Mostrati()[0].testo.contains(QStringLiteral("non è un file normale ma una cartella")),
+                 qPrintable(Mostrati()[0].testo));
+        QVERIFY(QFileInfo(risposta + QStringLiteral("/dentro")).isDir());
+    }
+
+    // Neither button ever writes over a file of the data folder, named
+    // directly or through a link elsewhere: the message names it, no
+    // question is asked, the archive stays as it was.
+    void file_dei_dati_rifiutati() {
+        Ambiente a;
+        a.CaricaArchivio(Ambiente::LeggiFile(QStringLiteral(TEMPIX_TEST_DATA "/reports/tempix.txt")));
+        const QByteArray archivio = Leggi(a.PercorsoArchivio());
+        const QString collegamento = documenti.filePath(QStringLiteral("collegamento.pdf"));
+        QVERIFY(QFile::link(a.PercorsoArchivio(), collegamento));
+        Finestre::ApriMese(2008, 3);
+        QWidget* vista = Finestra(QStringLiteral("mese"));
+        for (const QString& bersaglio : {a.PercorsoArchivio(), collegamento, a.Cartella() + "tempix.txt.bak"}) {
+            for (const char* pulsante : {"cmdSalvaPdf", "cmdEsportaCsv"}) {
+                Mostrati().clear();
+                risposta = bersaglio;
+                Controllo<QPushButton>(vista, QString::fromLatin1(pulsante))->click();
+                QCOMPARE(Mostrati().size(), 1);
+                const MessaggioMostrato m = Mostrati()[0];
+                QCOMPARE(m.icona, QMessageBox::Warning);
+                QVERIFY2(m.testo.contains(bersaglio), qPrintable(m.testo));
+                QVERIFY2(m.testo.contains(bersaglio.endsWith(".bak") ? QStringLiteral("la copia di sicurezza")
+                                                                     : QStringLiteral("l'archivio dei dati")),
+                         qPrintable(m.testo));
+            }
+        }
+        QCOMPARE(Leggi(a.PercorsoArchivio()), archivio);
+        QVERIFY(QFileInfo(collegamento).isSymLink());
+        QVERIFY(!QFile::exists(a.Cartella() + "tempix.txt.bak"));
+    }
+
+    // Both buttons keep to regular files that are not read-only.
+    void solo_file_normali() {
+        Ambiente a;
+        a.CaricaArchivio(Ambiente::LeggiFile(QStringLiteral(TEMPIX_TEST_DATA "/reports/tempix.txt")));
+        const QString fifo = documenti.filePath(QStringLiteral("fifo.pdf"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString sola = documenti.filePath(QStringLiteral("sola.pdf"));
+        {
+            QFile f(sola);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("mio");
+        }
+        QVERIFY(QFile::setPermissions(sola, QFile::ReadOwner));
+        Finestre::ApriAnni();
+        QWidget* vista = Finestra(QStringLiteral("Anni"));
+        const QPair<QString, QString> casi[] = {{fifo, QStringLiteral("FIFO")}, {sola, QStringLiteral("sola lettura")}};
+        for (const auto& [bersaglio, detto] : casi) {
+            for (const char* pulsante : {"cmdSalvaPdf", "cmdEsportaCsv"}) {
+                Mostrati().clear();
+                risposta = bersaglio;
+                Controllo<QPushButton>(vista, QString::fromLatin1(pulsante))->click();
+                QCOMPARE(Mostrati().size(), 1);
+                QVERIFY2(Mostrati()[0].testo.contains(detto), qPrintable(Mostrati()[0].testo));
+            }
+        }
+        QCOMPARE(Leggi(sola), QByteArray("mio"));
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
     }
 };
 
