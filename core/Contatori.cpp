@@ -4,6 +4,8 @@
 #include "core/Ore.h"
 #include "core/Riga.h"
 
+#include <algorithm>
+
 namespace tempix {
 TipoGiorno ClassificaServizio(std::string_view servizio) {
     if (servizio == "Riposo")
@@ -23,57 +25,76 @@ TipoGiorno ClassificaServizio(std::string_view servizio) {
 }
 
 ContatoriGiorni ContaGiorni(const std::vector<std::string>& righe) {
+    // Every counter counts dates, each date at most once: a split day is one
+    // day, and a date's lines are gathered first whatever their order.
+    enum : unsigned {
+        Riposo = 1u << 0,
+        Ferie = 1u << 1,
+        Malattia = 1u << 2,
+        Recupero = 1u << 3,
+        Permesso = 1u << 4, // the generic one or a counted leave kind
+        Lavorato = 1u << 5,
+        Salto = 1u << 6,
+        Altro = 1u << 7, // any kind other than rest, leave, sick and recovery
+    };
+    struct Giorno {
+        int chiave;
+        Data data;
+        unsigned segni;
+    };
     ContatoriGiorni c;
-    int righeValide = 0;
-    int ripetute = 0;
-    std::string_view precedente;
-    bool primo = true;
+    std::vector<Giorno> giorni;
+    giorni.reserve(righe.size());
     for (const auto& testo : righe) {
         const auto riga = LeggiRigaQualsiasi(testo);
         if (!riga)
             continue;
-        ++righeValide;
-        const std::string_view data = Campo(testo, 0);
-        if (!primo && data == precedente)
-            ++ripetute;
-        else
-            precedente = data;
-        primo = false;
-
-        const TipoGiorno tipo = ClassificaServizio(riga->servizio);
-        const bool festa = FestaInfrasettimanale(riga->data);
-        switch (tipo) {
+        unsigned segni = riga->salto ? Salto : 0u;
+        switch (ClassificaServizio(riga->servizio)) {
         case TipoGiorno::Riposo:
-            ++c.riposi;
+            segni |= Riposo;
             break;
         case TipoGiorno::Ferie:
-            ++c.ferie;
+            segni |= Ferie;
             break;
         case TipoGiorno::Malattia:
-            ++c.malattie;
+            segni |= Malattia;
             break;
         case TipoGiorno::Recupero:
-            ++c.recuperi;
-            break;
-        case TipoGiorno::PermessoContato:
-            // On a weekday holiday the counted leave kinds count as festivi instead.
-            if (festa)
-                ++c.festivi;
-            else
-                ++c.permessi;
+            segni |= Recupero;
             break;
         case TipoGiorno::Permesso:
+        case TipoGiorno::PermessoContato:
+            segni |= Permesso | Altro;
+            break;
         case TipoGiorno::Lavorativo:
-            if (festa)
-                ++c.festivi;
+            segni |= Lavorato | Altro;
             break;
         }
-        if (riga->salto)
-            ++c.salti;
+        const int chiave = ChiaveNumerica(riga->data);
+        if (!giorni.empty() && giorni.back().chiave == chiave)
+            giorni.back().segni |= segni;
+        else
+            giorni.push_back({chiave, riga->data, segni});
         c.minutiLavorati += MinutiLavorati(riga->entrata, riga->uscita);
         c.minutiPrevisti += riga->fisso.Minuti();
     }
-    c.giorniLavorati = (righeValide - ripetute) - (c.riposi + c.ferie + c.malattie + c.recuperi + c.permessi + c.salti);
+    // A table edited by hand may hold a date's lines apart.
+    std::stable_sort(giorni.begin(), giorni.end(), [](const Giorno& a, const Giorno& b) { return a.chiave < b.chiave; });
+    for (std::size_t i = 0; i < giorni.size();) {
+        Giorno g = giorni[i];
+        for (++i; i < giorni.size() && giorni[i].chiave == g.chiave; ++i)
+            g.segni |= giorni[i].segni;
+        c.riposi += (g.segni & Riposo) ? 1 : 0;
+        c.ferie += (g.segni & Ferie) ? 1 : 0;
+        c.malattie += (g.segni & Malattia) ? 1 : 0;
+        c.recuperi += (g.segni & Recupero) ? 1 : 0;
+        c.salti += (g.segni & Salto) ? 1 : 0;
+        const bool festivo = (g.segni & Altro) && FestaInfrasettimanale(g.data);
+        c.festivi += festivo ? 1 : 0;
+        c.permessi += (!festivo && (g.segni & Permesso)) ? 1 : 0;
+        c.giorniLavorati += ((g.segni & Lavorato) && !(g.segni & Salto)) ? 1 : 0;
+    }
     return c;
 }
 

@@ -13,7 +13,7 @@ enum class TipoGiorno {
     Ferie,
     Recupero,
     Malattia,
-    Permesso,        // the generic "Permesso": counted as a worked day
+    Permesso,        // the generic "Permesso": a day of leave, like the counted kinds
     PermessoContato, // "Permesso sindacale", "Motivi familiari", "Donazione sangue", "Permesso elettorale"
 };
 
@@ -42,7 +42,12 @@ struct TurniMese {
 };
 
 // Counts a table of archive lines (six or seven fields); lines that do not
-// parse are left out of every counter.
+// parse are left out of every counter. The day counters count dates, each at
+// most once: rest, leave, sick and recovery days are the dates with a line of
+// that kind; skipped rests the dates with the flag; weekday holidays the
+// holiday dates with a line of any other kind; permission days the other
+// dates with a "Permesso" or counted leave line; worked days the dates with a
+// worked service and no skipped-rest flag. The minutes are summed by line.
 ContatoriGiorni ContaGiorni(const std::vector<std::string>& righe);
 
 // The service split of a table of lines; days with entry "0" are not counted.

@@ -47,14 +47,13 @@ bool Modifica::CaricaRecord() {
     txtData->setText(DataProposta());
     txtEntrata->setText(OraRecord(1));
     txtUscita->setText(OraRecord(2));
-    txtFisso->setText(OraRecord(5));
+    FissoDelProgramma(OraRecord(5));
     chkSalto->setChecked(record_[3] == "1");
     const int tipo = static_cast<int>(TipiGiornata.indexOf(CampoRecord(4)));
     Option1[tipo > 0 ? tipo : 0]->setChecked(true);
 
     QStringList voci{CampoRecord(4)};
-    for (const std::string& servizio : Stato().ElencoServizi)
-        voci << Testo(servizio);
+    voci << Servizi();
     RiempiServizi(voci);
     cboServizio->setCurrentIndex(0);
     RicordaCampi();
@@ -69,19 +68,22 @@ QString Modifica::OraRecord(std::size_t n) const {
     return n < record_.size() ? Testo(OraPerModulo(record_[n])) : QStringLiteral("00.00.00");
 }
 
-void Modifica::SceltoLavorativo() {
+QStringList Modifica::Servizi() const {
     QStringList voci;
     for (const std::string& servizio : Stato().ElencoServizi)
         voci << Testo(servizio);
-    RiempiServizi(voci);
+    for (const TurnoDefinito& t : Stato().LeggiPredefiniti().turni)
+        if (!voci.contains(Testo(t.nome)))
+            voci << Testo(t.nome);
+    return voci;
 }
 
-QString Modifica::FissoSenzaSalto() const {
-    return QStringLiteral("07.12.00");
+void Modifica::SceltoLavorativo() {
+    RiempiServizi(Servizi());
 }
 
 void Modifica::Salva() {
-    if (!ControllaDati())
+    if (!ControllaDati() || !ConfermaInsoliti())
         return;
     // The line is named by what the view showed, so a changed archive can
     // never make the edit fall on another day; on failure the form keeps the

@@ -22,13 +22,15 @@ public:
 protected:
     QString DataProposta() const override;
     void SceltoLavorativo() override;
-    QString FissoSenzaSalto() const override;
+    std::string RigaEsclusa() const override { return riga_.testo; }
     void Salva() override;
     bool FuocoDopoOgniScelta() const override { return false; }
 
 private:
     bool CaricaRecord();
     QString CampoRecord(std::size_t n) const;
+    // The services used so far, then the shifts defined in the settings.
+    QStringList Servizi() const;
     // A time of the record as the form shows it ("0" gives 00.00.00).
     QString OraRecord(std::size_t n) const;
 

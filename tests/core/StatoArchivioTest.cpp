@@ -355,7 +355,9 @@ TEST_F(Archivio, ContatoriETurniDelMeseEDiffAnno) {
     stato.CaricaAnno(2008);
     stato.CaricaMese(3);
     stato.CalcolaContatoriMese();
-    EXPECT_EQ(stato.Contatori.giorniLavorati, (4 - 1) - (1 + 1));
+    // Dates, not lines: 5/3 (split) and 7/3; the rest day with the flag is a skipped rest only.
+    EXPECT_EQ(stato.Contatori.giorniLavorati, 2);
+    EXPECT_EQ(stato.Contatori.salti, 1);
     EXPECT_EQ(stato.Contatori.minutiLavorati, 240 + 240 + 300);
     EXPECT_EQ(stato.Contatori.minutiPrevisti, 2 * 432);
     stato.ContaTurniMese();
