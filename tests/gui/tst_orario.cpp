@@ -135,7 +135,9 @@ private slots:
         QCOMPARE(m.data->text(), QStringLiteral("01/01/2009"));
         QCOMPARE(m.entrata->text(), QStringLiteral("00.00.00"));
         QCOMPARE(m.uscita->text(), QStringLiteral("00.00.00"));
-        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        // New Year's Day, a Thursday: a weekday holiday expects nothing, and says so.
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(Controllo<QLabel>(m.w, "lblFesta")->text(), QStringLiteral("Capodanno"));
         QCOMPARE(m.servizio->currentText(), QString());
         QCOMPARE(m.servizio->count(), 2);
         QCOMPARE(m.servizio->itemText(0), QStringLiteral("Riposo"));
