@@ -80,7 +80,9 @@ ContatoriGiorni ContaGiorni(const std::vector<std::string>& righe) {
         c.minutiPrevisti += riga->fisso.Minuti();
     }
     // A table edited by hand may hold a date's lines apart.
-    std::stable_sort(giorni.begin(), giorni.end(), [](const Giorno& a, const Giorno& b) { return a.chiave < b.chiave; });
+    const auto primaLaData = [](const Giorno& a, const Giorno& b) { return a.chiave < b.chiave; };
+    if (!std::is_sorted(giorni.begin(), giorni.end(), primaLaData))
+        std::stable_sort(giorni.begin(), giorni.end(), primaLaData);
     for (std::size_t i = 0; i < giorni.size();) {
         Giorno g = giorni[i];
         for (++i; i < giorni.size() && giorni[i].chiave == g.chiave; ++i)

@@ -16,8 +16,7 @@ int MinutiDelGiorno(const RegoleOre& regole, const Data& data) {
     return MinutiOra(regole.predefinita);
 }
 
-int MinutiProposti(const RegoleOre& regole, const Data& data, std::string_view servizio, bool salto,
-                   int giaPrevisti) {
+int MinutiProposti(const RegoleOre& regole, const Data& data, std::string_view servizio, bool salto, int giaPrevisti) {
     if (!salto) {
         switch (ClassificaServizio(servizio)) {
         case TipoGiorno::Riposo:
@@ -78,9 +77,8 @@ std::vector<Ricalcolo> DaRicalcolare(const TabellaRighe& archivio, const RegoleO
         int sommaProposta = 0, sommaAttuale = 0;
         for (std::size_t j = k; j < fine; ++j) {
             const std::optional<RigaArchivio> riga = LeggiRiga(archivio[righe[j]]);
-            const int minuti = riga && prima ? MinutiProposti(regole, prima->data, riga->servizio, riga->salto,
-                                                              sommaProposta)
-                                             : 0;
+            const int minuti =
+                riga && prima ? MinutiProposti(regole, prima->data, riga->servizio, riga->salto, sommaProposta) : 0;
             proposti.push_back(minuti);
             sommaProposta += minuti;
             sommaAttuale += riga ? riga->fisso.Minuti() : 0;
@@ -93,8 +91,8 @@ std::vector<Ricalcolo> DaRicalcolare(const TabellaRighe& archivio, const RegoleO
             if (MinutiOra(attuale) == proposti[j - k])
                 continue;
             // Only the last field changes; the rest stays byte for byte.
-            const std::string nuova = std::string(testo.substr(0, testo.rfind(';') + 1)) +
-                                      NormalizzaOra(OraDaMinuti(proposti[j - k]));
+            const std::string nuova =
+                std::string(testo.substr(0, testo.rfind(';') + 1)) + NormalizzaOra(OraDaMinuti(proposti[j - k]));
             esito.push_back({righe[j], std::string(testo), nuova});
         }
         k = fine;

@@ -33,8 +33,7 @@ int MinutiDelGiorno(const RegoleOre& regole, const Data& data);
 // permission day; a defined shift's own hours when it has them; otherwise (a
 // worked service, "Recupero", a skipped rest) what remains of the date's
 // hours, never below 0.
-int MinutiProposti(const RegoleOre& regole, const Data& data, std::string_view servizio, bool salto,
-                   int giaPrevisti);
+int MinutiProposti(const RegoleOre& regole, const Data& data, std::string_view servizio, bool salto, int giaPrevisti);
 
 // The expected minutes the archive's lines of `data` hold, leaving out one
 // line equal to `escludi` (the line an edit form is changing).

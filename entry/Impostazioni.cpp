@@ -16,10 +16,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -139,7 +139,8 @@ Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
     tblTurni_->setMinimumHeight(tblTurni_->fontMetrics().height() * 7);
     tblTurni_->setTabKeyNavigation(false);
     auto* etichettaTurni = new QLabel(
-        QStringLiteral("T&urni definiti (orari hh.mm; ore previste facoltative, altrimenti quelle del giorno):"), turni);
+        QStringLiteral("T&urni definiti (orari hh.mm; ore previste facoltative, altrimenti quelle del giorno):"),
+        turni);
     etichettaTurni->setWordWrap(true);
     etichettaTurni->setBuddy(tblTurni_);
     auto* cmdAggiungi = new QPushButton(QStringLiteral("&Aggiungi turno"), turni);
@@ -265,7 +266,9 @@ void Impostazioni::Salva() {
     }
     p.festiviConOre = chkFestiviOre_->isChecked();
     for (int r = 0; r < tblTurni_->rowCount(); ++r) {
-        auto cella = [this, r](int c) { return tblTurni_->item(r, c) ? tblTurni_->item(r, c)->text().trimmed() : QString(); };
+        auto cella = [this, r](int c) {
+            return tblTurni_->item(r, c) ? tblTurni_->item(r, c)->text().trimmed() : QString();
+        };
         const QString nome = cella(0);
         if (nome.isEmpty() && cella(1).isEmpty() && cella(2).isEmpty() && cella(3).isEmpty())
             continue; // a row added and left empty
@@ -273,11 +276,13 @@ void Impostazioni::Salva() {
             rifiuta(testo, tblTurni_);
             tblTurni_->setCurrentCell(r, colonna);
         };
-        if (nome.isEmpty() || !ValidaServizio(nome.toStdString()) || ClassificaServizio(nome.toStdString()) != TipoGiorno::Lavorativo) {
-            rifiutaTurno(QStringLiteral("Il turno della riga %1 deve avere un nome di servizio (non un tipo di giornata, "
-                                        "senza \";\").")
-                             .arg(r + 1),
-                         0);
+        if (nome.isEmpty() || !ValidaServizio(nome.toStdString()) ||
+            ClassificaServizio(nome.toStdString()) != TipoGiorno::Lavorativo) {
+            rifiutaTurno(
+                QStringLiteral("Il turno della riga %1 deve avere un nome di servizio (non un tipo di giornata, "
+                               "senza \";\").")
+                    .arg(r + 1),
+                0);
             return;
         }
         const QString entrata = OraTurno(cella(1)), uscita = OraTurno(cella(2));

@@ -2,8 +2,8 @@
 
 #include "core/Calendario.h"
 #include "core/GiornoNoto.h"
-#include "core/OrePreviste.h"
 #include "core/Ore.h"
+#include "core/OrePreviste.h"
 #include "core/Riga.h"
 #include "core/StatoArchivio.h"
 #include "entry/CasellaMaschera.h"
@@ -481,9 +481,8 @@ QString ModuloServizio::OrePrevisteProposte() const {
     const std::string testo = txtData->text().toStdString();
     if (!DataValida(testo))
         return {};
-    const int minuti =
-        MinutiProposti(Stato().Regole(), *LeggiData(testo), Servizio().toStdString(), chkSalto->isChecked(),
-                       GiaPrevisti());
+    const int minuti = MinutiProposti(Stato().Regole(), *LeggiData(testo), Servizio().toStdString(),
+                                      chkSalto->isChecked(), GiaPrevisti());
     return QString::fromStdString(OraDaMinuti(minuti));
 }
 
@@ -524,9 +523,9 @@ bool ModuloServizio::ConfermaInsoliti() {
         dubbi << QStringLiteral("L'entrata e l'uscita di %1 sono uguali (%2): 0 ore di lavoro.").arg(giorno, entrata);
     if (dubbi.isEmpty())
         return true;
-    return Messaggio(this, dubbi.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nVuoi salvare comunque questi dati?"),
-                     Titolo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                     QMessageBox::No) == QMessageBox::Yes;
+    return Messaggio(
+               this, dubbi.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nVuoi salvare comunque questi dati?"),
+               Titolo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void ModuloServizio::ProponiTurno(const QString& servizio) {

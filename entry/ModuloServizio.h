@@ -122,9 +122,9 @@ private:
     CasellaMaschera* inSospeso_ = nullptr;
     bool rilascioMouse_ = false; // the choice of kind comes from a mouse release
     QStringList ricordati_;
-    QString fissoProposto_;       // what the program last put in the expected hours
+    QString fissoProposto_;        // what the program last put in the expected hours
     bool fissoDellUtente_ = false; // the user typed the expected hours
-    QString ultimaData_;          // the last valid date seen in the date box
+    QString ultimaData_;           // the last valid date seen in the date box
 };
 
 } // namespace tempix

@@ -3,8 +3,8 @@
 #include "core/GiornoNoto.h"
 #include "core/Ore.h"
 #include "core/OrePreviste.h"
-#include "core/Riga.h"
 #include "core/Riepiloghi.h"
+#include "core/Riga.h"
 #include "core/StatoArchivio.h"
 #include "finestre/Adattamento.h"
 #include "finestre/AvvisoArchivio.h"
@@ -247,8 +247,8 @@ void Mese::cmdRicalcola_Click() {
         return;
     }
     // Old and new side by side, one line each, so the user sees what changes.
-    QString testo = QStringLiteral("Le ore previste di queste righe di %1 non corrispondono alle impostazioni:\r\n")
-                        .arg(periodo);
+    QString testo =
+        QStringLiteral("Le ore previste di queste righe di %1 non corrispondono alle impostazioni:\r\n").arg(periodo);
     for (const Ricalcolo& r : lista)
         testo += QStringLiteral("\r\n%1: %2 → %3")
                      .arg(Testo(DescriviGiorno(r.riga)), Testo(OraPerModulo(Campo(r.riga, 5))),
@@ -266,8 +266,8 @@ void Mese::cmdRicalcola_Click() {
                   TitoloMessaggi, QMessageBox::Critical);
         return;
     }
-    const QString quante = lista.size() == 1 ? QStringLiteral("1 riga riscritta")
-                                              : QStringLiteral("%1 righe riscritte").arg(lista.size());
+    const QString quante =
+        lista.size() == 1 ? QStringLiteral("1 riga riscritta") : QStringLiteral("%1 righe riscritte").arg(lista.size());
     Messaggio(this, QStringLiteral("Ore previste ricalcolate: %1.").arg(quante), TitoloMessaggi,
               QMessageBox::Information);
 }

@@ -110,8 +110,8 @@ TEST(Contatori, ContanoDateNonRighe) {
     EXPECT_EQ(salti.riposi, 2);
 
     // The lines of a date count once even when a table edited by hand holds them apart.
-    const auto sparse = ContaGiorni({Riga("1/5/2008", "Mattina"), Riga("2/5/2008", "Mattina"),
-                                     Riga("1/5/2008", "Pomeriggio")});
+    const auto sparse =
+        ContaGiorni({Riga("1/5/2008", "Mattina"), Riga("2/5/2008", "Mattina"), Riga("1/5/2008", "Pomeriggio")});
     EXPECT_EQ(sparse.giorniLavorati, 2);
     EXPECT_EQ(sparse.festivi, 1);
 }

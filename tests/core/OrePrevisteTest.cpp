@@ -76,11 +76,11 @@ TEST_F(OrePreviste, TipiTurniEGiornoDiviso) {
     };
     const Caso casi[] = {
         {"Mattina", false, 0, 432},   {"Ufficio", false, 0, 432}, // a shift with no hours of its own: the date's
-        {"Notte", false, 0, 600},     {"Riposo", false, 0, 0},      {"Ferie", false, 0, 0},
-        {"Malattia", false, 0, 0},    {"Permesso", false, 0, 0},    {"Motivi familiari", false, 0, 0},
-        {"Recupero", false, 0, 432}, // a day off against the bank debits the day's hours
-        {"Riposo", true, 0, 432},    // a skipped rest expects the date's hours
-        {"Mattina", false, 216, 216}, // a second line: what remains
+        {"Notte", false, 0, 600},     {"Riposo", false, 0, 0},    {"Ferie", false, 0, 0},
+        {"Malattia", false, 0, 0},    {"Permesso", false, 0, 0},  {"Motivi familiari", false, 0, 0},
+        {"Recupero", false, 0, 432},                              // a day off against the bank debits the day's hours
+        {"Riposo", true, 0, 432},                                 // a skipped rest expects the date's hours
+        {"Mattina", false, 216, 216},                             // a second line: what remains
         {"Mattina", false, 432, 0},   {"Mattina", false, 600, 0}, // never below 0
     };
     for (const auto& c : casi)
@@ -147,9 +147,9 @@ TEST_F(OrePreviste, SostituzioneDiPiuRigheInUnaScrittura) {
 
     // A line no longer as shown: nothing at all changes.
     const std::string ora = LeggiByte(stato.PercorsoArchivio());
-    EXPECT_FALSE(stato.Sostituisci({{RigaMostrata{1, std::string(stato.Archivio[1])},
-                                     "8/12/2026;8.00.00;15.12.00;0;Ufficio;1.00.00"},
-                                    {prima, "7/12/2026;8.00.00;15.12.00;0;Ufficio;2.00.00"}}));
+    EXPECT_FALSE(stato.Sostituisci(
+        {{RigaMostrata{1, std::string(stato.Archivio[1])}, "8/12/2026;8.00.00;15.12.00;0;Ufficio;1.00.00"},
+         {prima, "7/12/2026;8.00.00;15.12.00;0;Ufficio;2.00.00"}}));
     EXPECT_EQ(LeggiByte(stato.PercorsoArchivio()), ora);
     // A new line that is not valid: refused before anything is written.
     EXPECT_FALSE(stato.Sostituisci({{RigaMostrata{1, std::string(stato.Archivio[1])}, "8/12/2026;x"}}));

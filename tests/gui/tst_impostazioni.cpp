@@ -120,7 +120,8 @@ private slots:
             giorni << Controllo<QLineEdit>(w, QStringLiteral("txtGiorno_%1").arg(g));
         VerificaMnemonici(w, giorni);
         auto* festivi = Controllo<QCheckBox>(w, QStringLiteral("chkFestiviOre"));
-        QCOMPARE(SenzaLettera(festivi->text()), QStringLiteral("Nei festivi infrasettimanali proponi le ore del giorno"));
+        QCOMPARE(SenzaLettera(festivi->text()),
+                 QStringLiteral("Nei festivi infrasettimanali proponi le ore del giorno"));
         QVERIFY(!festivi->isChecked());
         auto* turni = Controllo<QTableWidget>(w, QStringLiteral("tblTurni"));
         QCOMPARE(turni->rowCount(), 0);

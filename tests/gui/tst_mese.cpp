@@ -443,9 +443,12 @@ private slots:
     void ricalcolo_delle_ore_previste() {
         Ambiente a(Data{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{20}});
         const QStringList dicembre = {
-            "7/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00", "8/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
-            "9/12/2026;8.00.00;12.00.00;0;Ufficio;7.12.00", "9/12/2026;13.00.00;16.12.00;0;Ufficio;7.12.00",
-            "11/12/2026;0;0;0;Recupero;0",                  "12/12/2026;0;0;0;Riposo;0",
+            "7/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+            "8/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+            "9/12/2026;8.00.00;12.00.00;0;Ufficio;7.12.00",
+            "9/12/2026;13.00.00;16.12.00;0;Ufficio;7.12.00",
+            "11/12/2026;0;0;0;Recupero;0",
+            "12/12/2026;0;0;0;Riposo;0",
             "14/12/2026;8.00.00;15.12.00;0;Ufficio;0",
         };
         a.CaricaArchivio(dicembre);
@@ -459,13 +462,13 @@ private slots:
         VerificaMnemonici(m);
         QPushButton* ricalcola = Pulsante(m, "cmdRicalcola");
         QCOMPARE(SenzaLettera(ricalcola->text()), QStringLiteral("Ricalcola ore previste…"));
-        const QString elenco = QStringLiteral(
-            "Le ore previste di queste righe di dicembre 2026 non corrispondono alle impostazioni:\r\n"
-            "\r\nmartedì 8/12/2026, Ufficio 8.00.00-15.12.00: 07.12.00 → 00.00.00"
-            "\r\nmercoledì 9/12/2026, Ufficio 13.00.00-16.12.00: 07.12.00 → 00.00.00"
-            "\r\nvenerdì 11/12/2026, Recupero: 00.00.00 → 07.12.00"
-            "\r\nlunedì 14/12/2026, Ufficio 8.00.00-15.12.00: 00.00.00 → 07.12.00"
-            "\r\n\r\nVuoi riscriverle con le ore previste delle impostazioni?");
+        const QString elenco =
+            QStringLiteral("Le ore previste di queste righe di dicembre 2026 non corrispondono alle impostazioni:\r\n"
+                           "\r\nmartedì 8/12/2026, Ufficio 8.00.00-15.12.00: 07.12.00 → 00.00.00"
+                           "\r\nmercoledì 9/12/2026, Ufficio 13.00.00-16.12.00: 07.12.00 → 00.00.00"
+                           "\r\nvenerdì 11/12/2026, Recupero: 00.00.00 → 07.12.00"
+                           "\r\nlunedì 14/12/2026, Ufficio 8.00.00-15.12.00: 00.00.00 → 07.12.00"
+                           "\r\n\r\nVuoi riscriverle con le ore previste delle impostazioni?");
         Rispondi(QMessageBox::No);
         QVERIFY(Attiva(m));
         QTest::keyClick(m->Griglia(), Qt::Key_R, Qt::AltModifier);
@@ -492,8 +495,7 @@ private slots:
         QCOMPARE(TestoEtichetta(m, "lblFisso"), QStringLiteral("28.48"));
         Mostrati().clear();
         ricalcola->click();
-        QCOMPARE(TestiMostrati(),
-                 QStringList{"Le ore previste di dicembre 2026 corrispondono già alle impostazioni."});
+        QCOMPARE(TestiMostrati(), QStringList{"Le ore previste di dicembre 2026 corrispondono già alle impostazioni."});
     }
 
     void casella_di_chiusura_torna_al_menu() {

@@ -100,8 +100,10 @@ void Digita(QWidget* campo, const QString& testo) {
 // Saturday and Sunday, the last day recorded Friday 11/12/2026.
 const Data Lunedi14{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{14}};
 const QStringList SettimanaUfficio = {
-    "7/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",  "9/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
-    "10/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00", "11/12/2026;8.00.00;12.00.00;0;Ufficio;7.12.00",
+    "7/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+    "9/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+    "10/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+    "11/12/2026;8.00.00;12.00.00;0;Ufficio;7.12.00",
 };
 // A new date typed over the whole date box, as after a click that selects it.
 void NuovaData(QLineEdit* data, const QString& cifre) {
@@ -453,9 +455,9 @@ private slots:
         QCOMPARE(Mostrati().last().testo, QStringLiteral("L'orario è stato salvato nel database."));
         // The two lines of 4/3 are adjacent after the rewrite in date order; the
         // second expects what remained of the day: nothing.
-        QCOMPARE(a.LeggiArchivio(), (QStringList{"4/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
-                                                 "4/3/2008;15.00.00;17.00.00;0;Rientro;0",
-                                                 "5/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00"}));
+        QCOMPARE(a.LeggiArchivio(),
+                 (QStringList{"4/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00", "4/3/2008;15.00.00;17.00.00;0;Rientro;0",
+                              "5/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00"}));
     }
 
     void ore_predefinite() {
