@@ -167,22 +167,40 @@ std::string DataPasqua(int anno) {
     return std::to_string(p.giorno) + "/" + std::to_string(p.mese);
 }
 
-bool FestaInfrasettimanale(const Data& data) {
+namespace {
+
+// The holiday's name, empty on any other day (no allocation: the counters ask for every line).
+std::string_view Festa(const Data& data) {
     if (GiornoSettimana(data) == 7)
-        return false;
+        return {};
     const auto g = static_cast<unsigned>(data.day());
     const auto m = static_cast<unsigned>(data.month());
-    static constexpr GiornoMese fisse[] = {{1, 1},  {6, 1},  {25, 4}, {1, 5},   {2, 6},
-                                           {15, 8}, {1, 11}, {8, 12}, {25, 12}, {26, 12}};
+    const int anno = static_cast<int>(data.year());
+    struct Festa {
+        unsigned giorno;
+        unsigned mese;
+        int dal; // first year it is a holiday
+        std::string_view nome;
+    };
+    // San Francesco d'Assisi became a national holiday by law in 2025, from
+    // 2026 on: earlier years keep it as a working day, so old archives do not change.
+    static constexpr Festa fisse[] = {{1, 1, 0, "Capodanno"},
+                                      {6, 1, 0, "Epifania"},
+                                      {25, 4, 0, "Festa della Liberazione"},
+                                      {1, 5, 0, "Festa del Lavoro"},
+                                      {2, 6, 0, "Festa della Repubblica"},
+                                      {15, 8, 0, "Ferragosto"},
+                                      {4, 10, 2026, "San Francesco d'Assisi"},
+                                      {1, 11, 0, "Ognissanti"},
+                                      {8, 12, 0, "Immacolata Concezione"},
+                                      {25, 12, 0, "Natale"},
+                                      {26, 12, 0, "Santo Stefano"}};
     for (const auto& f : fisse)
-        if (static_cast<unsigned>(f.giorno) == g && static_cast<unsigned>(f.mese) == m)
-            return true;
-    if (patrono && static_cast<unsigned>(patrono->giorno) == g && static_cast<unsigned>(patrono->mese) == m)
-        return true;
+        if (f.giorno == g && f.mese == m && anno >= f.dal)
+            return f.nome;
     // The counters ask this for every line of a year in turn: keep the last year's Easter Monday.
     thread_local int annoCalcolato = 0;
     thread_local Data lunedi;
-    const int anno = static_cast<int>(data.year());
     if (anno != annoCalcolato) {
         const auto p = Pasqua(anno);
         lunedi = Data{
@@ -190,7 +208,24 @@ bool FestaInfrasettimanale(const Data& data) {
             days{1}};
         annoCalcolato = anno;
     }
-    return lunedi == data;
+    if (lunedi == data)
+        return "Lunedì dell'Angelo";
+    if (patrono && static_cast<unsigned>(patrono->giorno) == g && static_cast<unsigned>(patrono->mese) == m)
+        return "Santo patrono";
+    return {};
+}
+
+} // namespace
+
+std::optional<std::string> NomeFesta(const Data& data) {
+    const std::string_view nome = Festa(data);
+    if (nome.empty())
+        return std::nullopt;
+    return std::string(nome);
+}
+
+bool FestaInfrasettimanale(const Data& data) {
+    return !Festa(data).empty();
 }
 
 bool FestaInfrasettimanale(std::string_view data) {

@@ -58,10 +58,14 @@ struct Ricorrenza {
     friend bool operator==(const Ricorrenza&, const Ricorrenza&) = default;
 };
 
-// True when the date is an Italian national holiday (the ten fixed ones or
-// Easter Monday), or the patron saint's day when one is set, and does not
-// fall on a Sunday.
+// True when the date is an Italian national holiday (the ten fixed ones,
+// Easter Monday, and 4 October from 2026 on), or the patron saint's day when
+// one is set, and does not fall on a Sunday.
 bool FestaInfrasettimanale(const Data& data);
+// The name of the holiday FestaInfrasettimanale finds ("Immacolata
+// Concezione", "Santo patrono"); nothing on any other day. A patron saint's
+// day on a national holiday takes the national name: it is one holiday.
+std::optional<std::string> NomeFesta(const Data& data);
 // The same for a date text; false when the text is not a date.
 bool FestaInfrasettimanale(std::string_view data);
 

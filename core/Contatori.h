@@ -27,8 +27,13 @@ struct TurniMese {
     friend bool operator==(const TurniMese&, const TurniMese&) = default;
 };
 
-// Counts days given one by one, in archive order: a line with the same date
-// as the one before it (the second half of a split day) is not another day.
+// Counts days given one by one, in date order (a date's lines follow each
+// other, as in the archive). The day counters count dates, each at most once:
+// rest, leave, sick and recovery days are the dates with a line of that kind;
+// skipped rests the dates with the flag; weekday holidays the holiday dates
+// with a line of any other kind; permission days the other dates with a
+// "Permesso" or counted leave line; worked days the dates with a worked
+// service and no skipped-rest flag. The minutes are summed by line.
 class Conteggio {
 public:
     void Aggiungi(const Giorno& giorno);
@@ -37,11 +42,14 @@ public:
     const TurniMese& Turni() const { return turni_; }
 
 private:
+    // Adds the date gathered so far to `c`.
+    void Chiudi(ContatoriGiorni& c) const;
+
     ContatoriGiorni c_;
     TurniMese turni_;
-    int righe_ = 0;
-    int ripetute_ = 0;
     int ultimaChiave_ = -1;
+    Data ultimaData_{};
+    unsigned segni_ = 0; // what the lines of the date being gathered hold
 };
 
 // The lines of a table whose date (yyyymmdd) lies in [da, a]; lines that are

@@ -15,7 +15,7 @@ enum class TipoGiorno : std::uint8_t {
     Ferie,
     Recupero,
     Malattia,
-    Permesso,        // the generic "Permesso": counted as a worked day
+    Permesso,        // the generic "Permesso": a day of leave, like the counted kinds
     PermessoContato, // "Permesso sindacale", "Motivi familiari", "Donazione sangue", "Permesso elettorale"
 };
 

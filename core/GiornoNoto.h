@@ -1,7 +1,7 @@
 #pragma once
 // What the forms and the views say about a day already recorded: a short
-// description of its line, and the times the latest day of a service gives
-// as the template of that shift.
+// description of its line, and the times a service's recent days give as the
+// template of that shift.
 #include "core/TabellaRighe.h"
 
 #include <optional>
@@ -10,17 +10,19 @@
 
 namespace tempix {
 
-// Entry, exit and expected hours as the entry forms show them ("hh.nn.ss").
+// Entry and exit as the entry forms show them ("hh.nn.ss"). The expected
+// hours are not part of it: they come from the date, so one unusual day never
+// sets the hours of the next.
 struct ModelloTurno {
     std::string entrata;
     std::string uscita;
-    std::string fisso;
     friend bool operator==(const ModelloTurno&, const ModelloTurno&) = default;
 };
 
-// The times of the most recent day whose service is exactly `servizio`
-// (the latest date; of two lines of that date, the later one); nothing
-// when no valid line has that service.
+// The entry and exit most common among the last ten days whose service is
+// exactly `servizio` (on a tie, the pair used latest: the latest date, and of
+// two lines of that date the later one); nothing when no valid line has that
+// service. One short day among ten ordinary ones changes nothing.
 std::optional<ModelloTurno> ModelloDelServizio(const TabellaRighe& archivio, std::string_view servizio);
 
 // "martedì 8/12/2026, Mattina 7.00.00-13.00.00": weekday, date and service

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <vector>
 
 namespace tempix {
 namespace {
@@ -34,7 +35,35 @@ std::optional<Ricorrenza> LeggiRicorrenza(std::string_view testo) {
     return r;
 }
 
+// "Notte;21.00.00;07.00.00[;10.00.00]": the name is a service, which never holds ";".
+std::optional<TurnoDefinito> LeggiTurno(std::string_view testo) {
+    std::vector<std::string_view> campi;
+    while (true) {
+        const auto punto = testo.find(';');
+        campi.push_back(Senza(testo.substr(0, punto)));
+        if (punto == std::string_view::npos)
+            break;
+        testo = testo.substr(punto + 1);
+    }
+    if (campi.size() < 3 || campi.size() > 4 || campi[0].empty() || !OraValida(campi[1]) || !OraValida(campi[2]))
+        return std::nullopt;
+    TurnoDefinito t{std::string(campi[0]), OraPerModulo(campi[1]), OraPerModulo(campi[2]), std::nullopt};
+    if (campi.size() == 4 && !campi[3].empty()) {
+        if (!OraValida(campi[3]))
+            return std::nullopt;
+        t.ore = OraPerModulo(campi[3]);
+    }
+    return t;
+}
+
 } // namespace
+
+const TurnoDefinito* TrovaTurno(const Predefiniti& predefiniti, std::string_view nome) {
+    for (const auto& t : predefiniti.turni)
+        if (t.nome == nome)
+            return &t;
+    return nullptr;
+}
 
 Predefiniti LeggiPredefiniti(std::string_view testo) {
     Predefiniti p;
@@ -48,6 +77,16 @@ Predefiniti LeggiPredefiniti(std::string_view testo) {
         const std::string_view chiave = Senza(riga.substr(0, uguale)), valore = Senza(riga.substr(uguale + 1));
         if (chiave == "patrono") {
             p.patrono = LeggiRicorrenza(valore);
+            continue;
+        }
+        if (chiave == "festivi_ore_giorno") {
+            p.festiviConOre = valore == "1";
+            continue;
+        }
+        if (chiave == "turno") {
+            // The first definition of a name holds, as the window shows one.
+            if (auto t = LeggiTurno(valore); t && !TrovaTurno(p, t->nome))
+                p.turni.push_back(std::move(*t));
             continue;
         }
         for (std::size_t g = 0; g < ChiaviGiorni.size(); ++g)
@@ -67,6 +106,10 @@ std::string ScriviPredefiniti(const Predefiniti& p) {
         std::snprintf(data, sizeof data, "%02d/%02d", p.patrono->giorno, p.patrono->mese);
         testo += std::string("patrono=") + data + "\r\n";
     }
+    if (p.festiviConOre)
+        testo += "festivi_ore_giorno=1\r\n";
+    for (const auto& t : p.turni)
+        testo += "turno=" + t.nome + ";" + t.entrata + ";" + t.uscita + (t.ore ? ";" + *t.ore : std::string()) + "\r\n";
     return testo;
 }
 

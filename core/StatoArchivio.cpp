@@ -760,6 +760,50 @@ Esito StatoArchivio::Elimina(const RigaMostrata& quale) {
     return Cambia(quale, nullptr);
 }
 
+Esito StatoArchivio::Sostituisci(const std::vector<std::pair<RigaMostrata, std::string>>& cambi) {
+    for (const auto& [quale, nuova] : cambi)
+        if (Esito valida = ValidaRiga(nuova); !valida)
+            return Esito::Fallito("Righe non registrate. " + valida.motivo);
+    bool riletto = false;
+    if (!illeggibile_ && CambiatoSulDisco(true)) {
+        riletto = true;
+        CaricaArchivio();
+        CaricaAnni();
+    }
+    auto finisci = [&](Esito esito) {
+        if (esito || riletto)
+            osservatori_.Avvisa();
+        return esito;
+    };
+    if (illeggibile_)
+        return finisci(
+            Esito::Fallito("L'archivio non è stato letto correttamente: non viene riscritto per non perdere dati."));
+    TabellaRighe tabella = Archivio;
+    std::vector<bool> presa(Archivio.size(), false);
+    for (const auto& [quale, nuova] : cambi) {
+        // Two equal lines shown twice are two lines: each is taken once.
+        std::optional<std::size_t> i = Trova(quale, riletto);
+        if (i && presa[*i])
+            i.reset();
+        for (std::size_t j = 0; !i && j < Archivio.size(); ++j)
+            if (!presa[j] && Archivio[j] == quale.testo && (riletto || j == quale.indice))
+                i = j;
+        if (!i) {
+            riletto = true;
+            const auto mostrato = LeggiRiga(quale.testo);
+            return finisci(Esito::Fallito("L'orario del " + (mostrato ? ScriviData(mostrato->data) : std::string()) +
+                                          " non è più nell'archivio come era mostrato. Nessuna modifica è stata "
+                                          "fatta; la finestra è stata aggiornata."));
+        }
+        presa[*i] = true;
+        tabella.Sostituisci(*i, nuova);
+    }
+    const Esito esito = Scrivi(tabella);
+    if (esito)
+        CaricaAnni();
+    return finisci(esito);
+}
+
 Esito StatoArchivio::Cambia(const RigaMostrata& quale, const std::string* nuova) {
     bool ripristina = false;
     bool riletto = RileggiSeCambiato(ripristina);
@@ -1054,12 +1098,11 @@ void StatoArchivio::CompletaImpostazioni() {
 }
 
 std::string StatoArchivio::OrePrevistePer(const Data& data) const {
-    // The settings are kept while their value is read: a reference into the
-    // settings returned by the call would outlive them.
-    const Predefiniti predefiniti = LeggiPredefiniti();
-    if (const auto& ore = predefiniti.ore[static_cast<std::size_t>(GiornoSettimana(data) - 1)])
-        return *ore;
-    return LeggiOrePreviste();
+    return OraDaMinuti(MinutiDelGiorno(Regole(), data));
+}
+
+RegoleOre StatoArchivio::Regole() const {
+    return RegoleOre{LeggiOrePreviste(), LeggiPredefiniti()};
 }
 
 bool StatoArchivio::EsisteArchivio() const {

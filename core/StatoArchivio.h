@@ -14,6 +14,7 @@
 #include "core/Calendario.h"
 #include "core/Esito.h"
 #include "core/FileDisco.h"
+#include "core/OrePreviste.h"
 #include "core/Predefiniti.h"
 #include "core/TabellaRighe.h"
 
@@ -118,6 +119,10 @@ public:
     Esito Inserisci(std::string_view riga);
     Esito Modifica(const RigaMostrata& quale, std::string_view nuova);
     Esito Elimina(const RigaMostrata& quale);
+    // Several lines replaced at once (the re-computation of expected hours):
+    // one write, one backup, all or none. Refused, changing nothing, when any
+    // line is no longer as it was shown or a new line is not valid.
+    Esito Sostituisci(const std::vector<std::pair<RigaMostrata, std::string>>& cambi);
     // Reads the file again when another program changed it since it was last
     // read or written, and then tells the observers; a failed reading is returned.
     // A file that lost lines read from it is a question first (ImpostaDomandaPerdita):
@@ -167,8 +172,11 @@ public:
     // the counts of weekday holidays may change.
     Esito ImpostaPredefiniti(const Predefiniti& predefiniti);
     // The expected hours proposed for a day: its weekday's own value, or the
-    // single default (LeggiOrePreviste).
+    // single default (LeggiOrePreviste); 00.00.00 on a weekday holiday unless
+    // the settings keep the day's hours there.
     std::string OrePrevistePer(const Data& data) const;
+    // Both settings files as the proposals read them.
+    RegoleOre Regole() const;
 
     // The file test on "tempix.txt".
     bool EsisteArchivio() const;

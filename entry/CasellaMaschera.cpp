@@ -71,6 +71,7 @@ Casella CasellaMaschera::Attuale() const {
     // by the form) has moved the caret or changed the text since.
     const bool invariato = text() == lasciato_ && cursorPosition() == cursoreLasciato_ && !hasSelectedText();
     c.scritte = invariato ? scritte_ : 0;
+    c.confine = invariato ? confine_ : -1;
     c.parte = hasSelectedText() && selectionStart() == parteInizio_ && selectionLength() == parteLunghezza_;
     return c;
 }
@@ -84,6 +85,7 @@ void CasellaMaschera::SegnaParte(int inizio, int lunghezza) {
 void CasellaMaschera::ChiudiParte() {
     const Casella c = CompletaParte(Attuale(), maschera_);
     scritte_ = 0;
+    confine_ = -1;
     const QString nuovo = QString::fromStdString(c.testo);
     if (nuovo != text())
         setText(nuovo);
@@ -120,6 +122,7 @@ bool CasellaMaschera::Applica(int tasto, char cifra) {
     const EsitoTasto e = PremiTasto(c, t, maschera_, cifra);
     if (!e.consumato) {
         scritte_ = 0;
+        confine_ = -1;
         return false;
     }
     if (e.beep)
@@ -130,6 +133,7 @@ bool CasellaMaschera::Applica(int tasto, char cifra) {
     deselect();
     setCursorPosition(e.casella.cursore);
     scritte_ = e.casella.scritte;
+    confine_ = e.casella.confine;
     parteInizio_ = -1;
     lasciato_ = text();
     cursoreLasciato_ = cursorPosition();
@@ -154,6 +158,7 @@ void CasellaMaschera::GestisciTasto(QKeyEvent* evento) {
     }
     if (SoloMovimento(k)) {
         scritte_ = 0;
+        confine_ = -1;
         QLineEdit::keyPressEvent(evento);
         return;
     }
@@ -192,6 +197,7 @@ void CasellaMaschera::GestisciTasto(QKeyEvent* evento) {
 void CasellaMaschera::focusInEvent(QFocusEvent* evento) {
     QLineEdit::focusInEvent(evento);
     scritte_ = 0;
+    confine_ = -1;
     // Coming back from a message or another program keeps a selection (the
     // wrong part of a refused value); any other entry selects all.
     const bool ritorno = evento->reason() == Qt::ActiveWindowFocusReason || evento->reason() == Qt::PopupFocusReason;

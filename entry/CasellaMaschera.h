@@ -49,6 +49,7 @@ private:
 
     std::string maschera_;
     int scritte_ = 0;
+    int confine_ = -1; // the end of the marked part being typed over
     QString lasciato_;
     int cursoreLasciato_ = -1;
     int parteInizio_ = -1; // the part marked by SegnaParte, while it stays selected

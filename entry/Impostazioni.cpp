@@ -1,7 +1,9 @@
 #include "entry/Impostazioni.h"
 
 #include "core/Calendario.h"
+#include "core/Contatori.h"
 #include "core/Ore.h"
+#include "core/Riga.h"
 #include "core/StatoArchivio.h"
 #include "entry/CasellaMaschera.h"
 #include "entry/Maschera.h"
@@ -14,10 +16,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace tempix {
@@ -34,11 +38,20 @@ bool OraCompleta(const QString& testo) {
     return LeggiOra(t) && t.size() == MascheraOra.size();
 }
 
+// A time typed in the shifts' table: "21.00", "7.00" or "21.00.00"; empty when it is not one.
+QString OraTurno(QString testo) {
+    testo = testo.trimmed().replace(QLatin1Char(':'), QLatin1Char('.'));
+    if (testo.count(QLatin1Char('.')) == 1)
+        testo += QStringLiteral(".00");
+    const std::string t = testo.toStdString();
+    return OraValida(t) && t != "0" ? QString::fromStdString(OraPerModulo(t)) : QString();
+}
+
 } // namespace
 
 Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Impostazioni"));
-    setWindowTitle(QStringLiteral("Impostazioni: ore previste e santo patrono"));
+    setWindowTitle(QStringLiteral("Impostazioni: ore previste, santo patrono e turni"));
     setWindowIcon(IconaProgramma());
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
@@ -110,6 +123,49 @@ Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
         cboMesePatrono_->setEnabled(attivo);
     });
 
+    chkFestiviOre_ = new QCheckBox(QStringLiteral("Nei &festivi infrasettimanali proponi le ore del giorno"), ore);
+    chkFestiviOre_->setObjectName(QStringLiteral("chkFestiviOre"));
+    chkFestiviOre_->setToolTip(QStringLiteral("Altrimenti un festivo infrasettimanale propone 00.00.00"));
+    griglia->addWidget(chkFestiviOre_, 9, 0, 1, 2);
+
+    auto* turni = new QGroupBox(QStringLiteral("Turni"), this);
+    turni->setObjectName(QStringLiteral("Frame3"));
+    tblTurni_ = new QTableWidget(0, 4, turni);
+    tblTurni_->setObjectName(QStringLiteral("tblTurni"));
+    tblTurni_->setHorizontalHeaderLabels(
+        {QStringLiteral("Nome"), QStringLiteral("Entrata"), QStringLiteral("Uscita"), QStringLiteral("Ore previste")});
+    tblTurni_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tblTurni_->verticalHeader()->hide();
+    tblTurni_->setMinimumHeight(tblTurni_->fontMetrics().height() * 7);
+    tblTurni_->setTabKeyNavigation(false);
+    auto* etichettaTurni = new QLabel(
+        QStringLiteral("T&urni definiti (orari hh.mm; ore previste facoltative, altrimenti quelle del giorno):"),
+        turni);
+    etichettaTurni->setWordWrap(true);
+    etichettaTurni->setBuddy(tblTurni_);
+    auto* cmdAggiungi = new QPushButton(QStringLiteral("&Aggiungi turno"), turni);
+    cmdAggiungi->setObjectName(QStringLiteral("cmdAggiungiTurno"));
+    auto* cmdTogli = new QPushButton(QStringLiteral("&Togli turno"), turni);
+    cmdTogli->setObjectName(QStringLiteral("cmdTogliTurno"));
+    connect(cmdAggiungi, &QPushButton::clicked, this, [this] {
+        AggiungiTurno({}, {}, {}, {});
+        tblTurni_->setCurrentCell(tblTurni_->rowCount() - 1, 0);
+        tblTurni_->setFocus(Qt::OtherFocusReason);
+        tblTurni_->editItem(tblTurni_->item(tblTurni_->rowCount() - 1, 0));
+    });
+    connect(cmdTogli, &QPushButton::clicked, this, [this] {
+        if (tblTurni_->currentRow() >= 0)
+            tblTurni_->removeRow(tblTurni_->currentRow());
+    });
+    auto* pulsantiTurni = new QHBoxLayout;
+    pulsantiTurni->addWidget(cmdAggiungi);
+    pulsantiTurni->addWidget(cmdTogli);
+    pulsantiTurni->addStretch(1);
+    auto* lt = new QVBoxLayout(turni);
+    lt->addWidget(etichettaTurni);
+    lt->addWidget(tblTurni_);
+    lt->addLayout(pulsantiTurni);
+
     Command1 = new QPushButton(QStringLiteral("&Salva"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
@@ -129,6 +185,7 @@ Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
     auto* principale = new QVBoxLayout(this);
     principale->addWidget(ore);
     principale->addWidget(patrono);
+    principale->addWidget(turni);
     principale->addLayout(pulsanti);
     Carica();
 }
@@ -148,7 +205,22 @@ void Impostazioni::Carica() {
     cboMesePatrono_->setEnabled(p.patrono.has_value());
     spnGiornoPatrono_->setValue(p.patrono ? p.patrono->giorno : 1);
     cboMesePatrono_->setCurrentIndex(p.patrono ? p.patrono->mese - 1 : 0);
+    chkFestiviOre_->setChecked(p.festiviConOre);
+    tblTurni_->setRowCount(0);
+    for (const TurnoDefinito& t : p.turni)
+        AggiungiTurno(QString::fromStdString(t.nome), QString::fromStdString(t.entrata).left(5),
+                      QString::fromStdString(t.uscita).left(5),
+                      t.ore ? QString::fromStdString(*t.ore).left(5) : QString());
     AggiornaGiorni();
+}
+
+void Impostazioni::AggiungiTurno(const QString& nome, const QString& entrata, const QString& uscita,
+                                 const QString& ore) {
+    const int r = tblTurni_->rowCount();
+    tblTurni_->insertRow(r);
+    const QString valori[] = {nome, entrata, uscita, ore};
+    for (int c = 0; c < 4; ++c)
+        tblTurni_->setItem(r, c, new QTableWidgetItem(valori[c]));
 }
 
 void Impostazioni::AggiornaGiorni() {
@@ -192,13 +264,50 @@ void Impostazioni::Salva() {
             return;
         }
     }
+    p.festiviConOre = chkFestiviOre_->isChecked();
+    for (int r = 0; r < tblTurni_->rowCount(); ++r) {
+        auto cella = [this, r](int c) {
+            return tblTurni_->item(r, c) ? tblTurni_->item(r, c)->text().trimmed() : QString();
+        };
+        const QString nome = cella(0);
+        if (nome.isEmpty() && cella(1).isEmpty() && cella(2).isEmpty() && cella(3).isEmpty())
+            continue; // a row added and left empty
+        auto rifiutaTurno = [&](const QString& testo, int colonna) {
+            rifiuta(testo, tblTurni_);
+            tblTurni_->setCurrentCell(r, colonna);
+        };
+        if (nome.isEmpty() || !ValidaServizio(nome.toStdString()) ||
+            ClassificaServizio(nome.toStdString()) != TipoGiorno::Lavorativo) {
+            rifiutaTurno(
+                QStringLiteral("Il turno della riga %1 deve avere un nome di servizio (non un tipo di giornata, "
+                               "senza \";\").")
+                    .arg(r + 1),
+                0);
+            return;
+        }
+        const QString entrata = OraTurno(cella(1)), uscita = OraTurno(cella(2));
+        const QString orePrevisteTurno = cella(3).isEmpty() ? QString() : OraTurno(cella(3));
+        if (entrata.isEmpty() || uscita.isEmpty() || (!cella(3).isEmpty() && orePrevisteTurno.isEmpty())) {
+            rifiutaTurno(QStringLiteral("Il turno %1 ha un orario non valido (hh.mm, per esempio 21.00).").arg(nome),
+                         entrata.isEmpty() ? 1 : (uscita.isEmpty() ? 2 : 3));
+            return;
+        }
+        if (TrovaTurno(p, nome.toStdString())) {
+            rifiutaTurno(QStringLiteral("Il turno %1 è definito due volte.").arg(nome), 0);
+            return;
+        }
+        TurnoDefinito t{nome.toStdString(), entrata.toStdString(), uscita.toStdString(), std::nullopt};
+        if (!orePrevisteTurno.isEmpty())
+            t.ore = orePrevisteTurno.toStdString();
+        p.turni.push_back(std::move(t));
+    }
     StatoArchivio& s = Stato();
     const Esito esito = s.ImpostaImpostazioni(txtOrePredefinite_->text().toStdString(), p);
     if (!esito) {
         Messaggio(this, QString::fromStdString(esito.motivo), Titolo, QMessageBox::Warning);
         return;
     }
-    Messaggio(this, QStringLiteral("Le ore previste e il santo patrono sono stati salvati."), Titolo,
+    Messaggio(this, QStringLiteral("Le ore previste, il santo patrono e i turni sono stati salvati."), Titolo,
               QMessageBox::Information);
     accept();
 }

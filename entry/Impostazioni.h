@@ -2,7 +2,10 @@
 // The defaults window, opened from the main window: the single default of
 // the expected hours, a value of its own for any weekday (an office worker:
 // 7.12.00 Monday to Friday, 0 on Saturday and Sunday), and the day of the
-// town's patron saint, counted as a weekday holiday like the national ones.
+// town's patron saint, counted as a weekday holiday like the national ones;
+// whether a weekday holiday still proposes the day's hours; and the shifts
+// the user defines (name, entry, exit, optional expected hours), which the
+// forms propose before anything the archive's history says.
 #include <QDialog>
 
 #include <array>
@@ -11,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
 
 namespace tempix {
 
@@ -26,6 +30,7 @@ private:
     void Salva();
     // Shows the single default in the boxes of the days without a value of their own.
     void AggiornaGiorni();
+    void AggiungiTurno(const QString& nome, const QString& entrata, const QString& uscita, const QString& ore);
 
     CasellaMaschera* txtOrePredefinite_ = nullptr;
     std::array<QCheckBox*, 7> chkGiorno_{};
@@ -33,6 +38,8 @@ private:
     QCheckBox* chkPatrono_ = nullptr;
     QSpinBox* spnGiornoPatrono_ = nullptr;
     QComboBox* cboMesePatrono_ = nullptr;
+    QCheckBox* chkFestiviOre_ = nullptr;
+    QTableWidget* tblTurni_ = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 };

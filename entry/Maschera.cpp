@@ -88,6 +88,9 @@ void ChiudiParte(Casella& c, Intervallo p) {
 
 EsitoTasto Cifra(Casella c, std::string_view m, char sep, char cifra) {
     const int n = static_cast<int>(m.size());
+    // The marked part is full: what follows would overwrite another part.
+    if (c.confine >= 0 && c.selezione == 0 && c.cursore >= c.confine)
+        return {c, true, true};
     int p = std::min(c.cursore + 1, n); // 1-based position typed over
     // A caret put just before a separator by the mouse types into the next
     // field: a separator is never overwritten.
@@ -100,13 +103,15 @@ EsitoTasto Cifra(Casella c, std::string_view m, char sep, char cifra) {
     if (c.selezione > 0 && c.parte) {
         for (int i = c.cursore; i < c.cursore + c.selezione; ++i)
             c.testo[static_cast<std::size_t>(i)] = m[static_cast<std::size_t>(i)];
+        c.confine = c.cursore + c.selezione;
     } else if (c.selezione > 0) {
         RipristinaDa(c.testo, static_cast<std::size_t>(p - 1), m);
+        c.confine = -1;
     }
     c.parte = false;
     c.testo[p - 1] = cifra;
     c.cursore = p;
-    if (p < n && c.testo[p] == sep)
+    if (p < n && c.testo[p] == sep && c.confine < 0)
         ++c.cursore;
     c.selezione = 0;
     // Past a separator the next part starts with nothing typed in it.
@@ -119,6 +124,14 @@ EsitoTasto Separa(Casella c, std::string_view m, char sep) {
     c.parte = false;
     // Over a selection nothing has been typed yet: the box stays as it is.
     if (c.selezione > 0) {
+        c.scritte = 0;
+        return {c, true, false};
+    }
+    // Typing over the marked part: the separator closes it and the caret stays in it.
+    if (c.confine >= 0) {
+        if (c.scritte > 0)
+            ChiudiParte(c, ParteDi(m, c.cursore - 1, sep));
+        c.cursore = c.confine;
         c.scritte = 0;
         return {c, true, false};
     }
@@ -140,6 +153,7 @@ EsitoTasto Separa(Casella c, std::string_view m, char sep) {
 EsitoTasto Indietro(Casella c, char sep) {
     c.scritte = 0;
     c.parte = false;
+    c.confine = -1;
     if (c.cursore == 0)
         return {c, true, false};
     int p = c.cursore; // 1-based: the character before the caret
@@ -167,6 +181,7 @@ EsitoTasto Freccia(Casella c, std::string_view m, char sep, int verso) {
     c.selezione = 0;
     c.scritte = 0;
     c.parte = false;
+    c.confine = -1;
     return {c, true, false};
 }
 
@@ -186,6 +201,7 @@ EsitoTasto Cancella(Casella c, std::string_view m) {
     c.selezione = 0;
     c.scritte = 0;
     c.parte = false;
+    c.confine = -1;
     return {c, true, false};
 }
 

@@ -31,6 +31,10 @@ struct Casella {
     // over it replaces that part only (any other selection is typed over
     // from the caret to the end).
     bool parte = false;
+    // While the marked part is typed over: its end. No digit goes past it and
+    // the caret does not leave it, so the other parts never change; -1 once
+    // the caret has moved any other way.
+    int confine = -1;
 };
 
 // The keys the boxes treat specially; everything else typed is `Altro`.

@@ -42,14 +42,13 @@ bool Modifica::CaricaRecord() {
     txtData->setText(DataProposta());
     txtEntrata->setText(OraRecord(giorno_->entrata));
     txtUscita->setText(OraRecord(giorno_->uscita));
-    txtFisso->setText(OraRecord(giorno_->fisso));
+    FissoDelProgramma(OraRecord(giorno_->fisso));
     chkSalto->setChecked(giorno_->salto);
     const int tipo = static_cast<int>(TipiGiornata.indexOf(servizio));
     Option1[tipo > 0 ? tipo : 0]->setChecked(true);
 
     QStringList voci{servizio};
-    for (const std::string& altro : Stato().ElencoServizi)
-        voci << Testo(altro);
+    voci << Servizi();
     RiempiServizi(voci);
     cboServizio->setCurrentIndex(0);
     RicordaCampi();
@@ -64,19 +63,22 @@ QString Modifica::OraRecord(const Ora& ora) {
     return Testo(ScriviOraModulo(ora));
 }
 
-void Modifica::SceltoLavorativo() {
+QStringList Modifica::Servizi() const {
     QStringList voci;
     for (const std::string& servizio : Stato().ElencoServizi)
         voci << Testo(servizio);
-    RiempiServizi(voci);
+    for (const TurnoDefinito& t : Stato().LeggiPredefiniti().turni)
+        if (!voci.contains(Testo(t.nome)))
+            voci << Testo(t.nome);
+    return voci;
 }
 
-QString Modifica::FissoSenzaSalto() const {
-    return QStringLiteral("07.12.00");
+void Modifica::SceltoLavorativo() {
+    RiempiServizi(Servizi());
 }
 
 void Modifica::Salva() {
-    if (!ControllaDati())
+    if (!ControllaDati() || !ConfermaInsoliti())
         return;
     // The line is named by what the view showed, so a changed archive can
     // never make the edit fall on another day; on failure the form keeps the

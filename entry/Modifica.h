@@ -23,12 +23,14 @@ public:
 protected:
     QString DataProposta() const override;
     void SceltoLavorativo() override;
-    QString FissoSenzaSalto() const override;
+    std::string RigaEsclusa() const override { return riga_.testo; }
     void Salva() override;
     bool FuocoDopoOgniScelta() const override { return false; }
 
 private:
     bool CaricaRecord();
+    // The services used so far, then the shifts defined in the settings.
+    QStringList Servizi() const;
     // A time of the record as the form shows it (midnight gives 00.00.00).
     static QString OraRecord(const Ora& ora);
 

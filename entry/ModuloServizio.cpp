@@ -3,6 +3,7 @@
 #include "core/Calendario.h"
 #include "core/GiornoNoto.h"
 #include "core/Ore.h"
+#include "core/OrePreviste.h"
 #include "core/Riga.h"
 #include "core/StatoArchivio.h"
 #include "entry/CasellaMaschera.h"
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tempix {
 namespace {
@@ -115,7 +117,19 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
     // Every field, option and button has its own underlined letter (Alt+letter).
     auto* griglia = new QGridLayout(dati);
     griglia->addWidget(Etichetta(QStringLiteral("&Data:"), dati, txtData), 0, 0);
-    griglia->addWidget(txtData, 0, 1);
+    // The holiday a date falls on is named beside it: its expected hours are 0.
+    lblFesta = new QLabel(dati);
+    lblFesta->setObjectName(QStringLiteral("lblFesta"));
+    int festa = 0;
+    for (const char* nome : {"San Francesco d'Assisi", "Festa della Liberazione", "Immacolata Concezione"})
+        festa = std::max(festa, lblFesta->fontMetrics().horizontalAdvance(QString::fromUtf8(nome)));
+    lblFesta->setMinimumWidth(festa + 8);
+    auto* rigaData = new QHBoxLayout;
+    rigaData->setSpacing(8);
+    rigaData->addWidget(txtData);
+    rigaData->addWidget(lblFesta);
+    rigaData->addStretch(1);
+    griglia->addLayout(rigaData, 0, 1);
     griglia->addWidget(Etichetta(QStringLiteral("Orario &entrata:"), dati, txtEntrata), 1, 0);
     griglia->addWidget(txtEntrata, 1, 1);
     griglia->addWidget(Etichetta(QStringLiteral("Orario &uscita:"), dati, txtUscita), 2, 0);
@@ -221,7 +235,13 @@ ModuloServizio::ModuloServizio(const QString& nome, const QString& titolo, const
 
     for (CasellaMaschera* c : {txtData, txtEntrata, txtUscita, txtFisso})
         connect(c, &CasellaMaschera::uscita, this, [this, c] { CampoLasciato(c); });
-    connect(txtFisso, &CasellaMaschera::tastoPremuto, this, [this] { FissoDigitato(); });
+    connect(txtFisso, &CasellaMaschera::tastoPremuto, this, [this] {
+        // Hours the user typed stay when the date or the kind changes.
+        if (txtFisso->text() != fissoProposto_)
+            fissoDellUtente_ = true;
+        FissoDigitato();
+    });
+    connect(txtData, &QLineEdit::textChanged, this, [this] { DataCambiata(); });
     cboServizio->installEventFilter(this);
     cboServizio->lineEdit()->installEventFilter(this);
     chkSalto->installEventFilter(this);
@@ -419,18 +439,93 @@ void ModuloServizio::ScegliTipo(int i, bool fuoco) {
     } else {
         txtEntrata->setText(Zero);
         txtUscita->setText(Zero);
-        txtFisso->setText(Zero);
         cboServizio->clear();
         cboServizio->addItem(TipiGiornata[i]);
         cboServizio->setCurrentIndex(0);
         cboServizio->setEditText(TipiGiornata[i]);
     }
+    // A day off sets the expected hours of its kind ("Recupero" draws the
+    // day's hours from the bank, the others expect none); "Lavorativo" keeps
+    // hours the user typed, else proposes the date's.
+    ProponiFisso(i != 0);
     if (fuoco)
         Command1->setFocus(Qt::OtherFocusReason);
 }
 
-void ModuloServizio::chkSalto_Click(bool spuntato) {
-    txtFisso->setText(spuntato ? QStringLiteral("07.00.00") : FissoSenzaSalto());
+void ModuloServizio::chkSalto_Click(bool) {
+    // Ticked or cleared, the date's hours as the settings give them.
+    ProponiFisso(true);
+}
+
+void ModuloServizio::DataCambiata() {
+    const std::string testo = txtData->text().toStdString();
+    if (!DataValida(testo)) {
+        lblFesta->clear();
+        ultimaData_.clear();
+        return;
+    }
+    if (txtData->text() == ultimaData_)
+        return;
+    ultimaData_ = txtData->text();
+    const std::optional<std::string> festa = NomeFesta(*LeggiData(testo));
+    lblFesta->setText(festa ? QString::fromStdString(*festa) : QString());
+    ProponiFisso(false);
+}
+
+int ModuloServizio::GiaPrevisti() const {
+    const std::optional<Data> data = LeggiData(txtData->text().toStdString());
+    return data ? tempix::MinutiGiaPrevisti(Stato().Archivio, *data, RigaEsclusa()) : 0;
+}
+
+QString ModuloServizio::OrePrevisteProposte() const {
+    const std::string testo = txtData->text().toStdString();
+    if (!DataValida(testo))
+        return {};
+    const int minuti = MinutiProposti(Stato().Regole(), *LeggiData(testo), Servizio().toStdString(),
+                                      chkSalto->isChecked(), GiaPrevisti());
+    return QString::fromStdString(OraDaMinuti(minuti));
+}
+
+void ModuloServizio::ProponiFisso(bool forza) {
+    if (fissoDellUtente_ && !forza)
+        return;
+    const QString ora = OrePrevisteProposte();
+    if (!ora.isEmpty())
+        FissoDelProgramma(ora);
+}
+
+void ModuloServizio::FissoDelProgramma(const QString& ora) {
+    txtFisso->setText(ora);
+    fissoProposto_ = ora;
+    fissoDellUtente_ = false;
+    // The value proposed is never offered as a new default.
+    if (Image1)
+        Image1->hide();
+}
+
+bool ModuloServizio::ConfermaInsoliti() {
+    const std::optional<Data> data = LeggiData(txtData->text().toStdString());
+    const std::optional<Data> proposta = LeggiData(DataProposta().toStdString());
+    if (!data)
+        return true;
+    const QString giorno = QString::fromStdString(NomeGiorno(*data) + " " + ScriviDataModulo(*data));
+    const QString entrata = txtEntrata->text(), uscita = txtUscita->text();
+    QStringList dubbi;
+    if (proposta && std::abs(static_cast<int>(data->year()) - static_cast<int>(proposta->year())) > 1)
+        dubbi << QStringLiteral("La data %1 è lontana più di un anno dal %2.")
+                     .arg(giorno)
+                     .arg(static_cast<int>(proposta->year()));
+    const int lavorati = MinutiLavorati(entrata.toStdString(), uscita.toStdString());
+    if (lavorati > 16 * 60)
+        dubbi << QStringLiteral("Dalle %1 alle %2 di %3 sono %4 ore di lavoro, più di 16.")
+                     .arg(entrata, uscita, giorno, QString::fromStdString(FormattaMinuti(lavorati)));
+    if (entrata == uscita && entrata != Zero)
+        dubbi << QStringLiteral("L'entrata e l'uscita di %1 sono uguali (%2): 0 ore di lavoro.").arg(giorno, entrata);
+    if (dubbi.isEmpty())
+        return true;
+    return Messaggio(
+               this, dubbi.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nVuoi salvare comunque questi dati?"),
+               Titolo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void ModuloServizio::ProponiTurno(const QString& servizio) {
@@ -438,13 +533,19 @@ void ModuloServizio::ProponiTurno(const QString& servizio) {
     if (txtEntrata->text() != Zero || txtUscita->text() != Zero)
         return;
     const StatoArchivio& stato = Stato();
-    const std::optional<ModelloTurno> modello = ModelloDelServizio(stato.Archivio, servizio.toStdString());
+    // A shift defined in the settings wins over what the archive's days say.
+    const Predefiniti predefiniti = stato.LeggiPredefiniti();
+    std::optional<ModelloTurno> modello;
+    if (const TurnoDefinito* turno = TrovaTurno(predefiniti, servizio.toStdString()))
+        modello = ModelloTurno{turno->entrata, turno->uscita};
+    else
+        modello = ModelloDelServizio(stato.Archivio, servizio.toStdString());
     if (!modello)
         return;
-    // The shift's latest day gives its times and its expected hours alike.
     txtEntrata->setText(QString::fromStdString(modello->entrata));
     txtUscita->setText(QString::fromStdString(modello->uscita));
-    txtFisso->setText(QString::fromStdString(modello->fisso));
+    // The expected hours are the date's, or the defined shift's own.
+    ProponiFisso(false);
     // Selected, so typing over a proposed time replaces it.
     for (CasellaMaschera* c : {txtEntrata, txtUscita, txtFisso})
         c->selectAll();

@@ -39,6 +39,10 @@ public:
 
     // The checks run before a save; false (after telling the user) when the day may not be saved.
     bool ControllaDati();
+    // Asks before saving an entry that looks wrong (a year far from the
+    // proposed one, over 16 hours worked, entry equal to exit); "No" is the
+    // default and keeps the form as it is. True when there is nothing to ask or the answer is "Sì".
+    bool ConfermaInsoliti();
 
 protected:
     // The date a short date is completed from ("5/3" takes its year) and the
@@ -46,8 +50,8 @@ protected:
     virtual QString DataProposta() const = 0;
     // "Lavorativo" chosen.
     virtual void SceltoLavorativo() = 0;
-    // Expected hours when the skipped-rest box is cleared.
-    virtual QString FissoSenzaSalto() const = 0;
+    // The line being edited, left out of the hours its date already expects; empty when inserting.
+    virtual std::string RigaEsclusa() const { return {}; }
     virtual void Salva() = 0;
     virtual void SalvaEContinua() {}
     virtual void FissoDigitato() {}
@@ -71,6 +75,15 @@ protected:
     // What the fields hold now is what Esc will not ask about: the form as
     // opened, or as made ready for the next day.
     void RicordaCampi();
+    // The expected hours the settings give for what the form holds now (date,
+    // kind, service, skipped rest, the date's other lines); empty when the date is not valid.
+    QString OrePrevisteProposte() const;
+    // Puts the proposal in the expected-hours box: `forza` also over hours the user typed.
+    void ProponiFisso(bool forza);
+    // Shows `ora` as the program's own value (no longer the user's).
+    void FissoDelProgramma(const QString& ora);
+    // The minutes the date's lines already expect, this form's own line left out.
+    int GiaPrevisti() const;
 
     void keyPressEvent(QKeyEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
@@ -88,6 +101,7 @@ protected:
     QPushButton* Command2 = nullptr;
     QToolButton* Image1 = nullptr;
     QLabel* lblSalvato = nullptr;
+    QLabel* lblFesta = nullptr;
 
 private:
     void CampoLasciato(CasellaMaschera* casella);
@@ -95,6 +109,8 @@ private:
     // box is closed and checked as if it had been left.
     bool ControllaCampoAttivo();
     void chkSalto_Click(bool spuntato);
+    // A new valid date: the holiday beside it, and its expected hours.
+    void DataCambiata();
     // A service chosen or completed while entry and exit are still 00.00.00:
     // the times of its latest day are proposed, selected.
     void ProponiTurno(const QString& servizio);
@@ -106,6 +122,9 @@ private:
     CasellaMaschera* inSospeso_ = nullptr;
     bool rilascioMouse_ = false; // the choice of kind comes from a mouse release
     QStringList ricordati_;
+    QString fissoProposto_;        // what the program last put in the expected hours
+    bool fissoDellUtente_ = false; // the user typed the expected hours
+    QString ultimaData_;           // the last valid date seen in the date box
 };
 
 } // namespace tempix

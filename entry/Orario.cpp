@@ -39,6 +39,10 @@ QStringList Orario::Servizi() const {
     QStringList voci;
     for (const std::string& s : Stato().ElencoServizi)
         voci << Testo(s);
+    // The shifts defined in the settings complete as well, used or not.
+    for (const TurnoDefinito& t : Stato().LeggiPredefiniti().turni)
+        if (!voci.contains(Testo(t.nome)))
+            voci << Testo(t.nome);
     return voci;
 }
 
@@ -52,16 +56,8 @@ void Orario::PreparaInserimento() {
     else
         RiempiServizi({});
     txtData->setText(DataProposta());
-    txtFisso->setText(OrePreviste());
-    Image1->hide();
+    ProponiFisso(true);
     RicordaCampi();
-}
-
-QString Orario::OrePreviste() const {
-    // The weekday's own hours when the user set some, else the single default.
-    const StatoArchivio& s = Stato();
-    const std::optional<Data> giorno = LeggiData(txtData->text().toStdString());
-    return Testo(OraPerModulo(giorno ? s.OrePrevistePer(*giorno) : s.LeggiOrePreviste()));
 }
 
 QString Orario::DataProposta() const {
@@ -76,15 +72,10 @@ void Orario::SceltoLavorativo() {
     // With no archive there are no services to offer; the list is still
     // emptied, so the kind chosen before does not stay as the service.
     RiempiServizi(Stato().ArchivioPresente() ? Servizi() : QStringList{});
-    txtFisso->setText(OrePreviste());
-}
-
-QString Orario::FissoSenzaSalto() const {
-    return OrePreviste();
 }
 
 void Orario::FissoDigitato() {
-    Image1->setVisible(txtFisso->text() != OrePreviste());
+    Image1->setVisible(txtFisso->text() != OrePrevisteProposte());
 }
 
 void Orario::FissoRifiutato() {
@@ -108,17 +99,20 @@ void Orario::ImpostaPredefinito() {
         Messaggio(this, Testo(e.motivo), QStringLiteral("Imposta orario predefinito"), QMessageBox::Warning);
         return;
     }
-    txtFisso->setText(OrePreviste());
-    Image1->hide();
+    ProponiFisso(true);
 }
 
 bool Orario::Registra() {
-    if (!ControllaDati())
+    if (!ControllaDati() || !ConfermaInsoliti())
         return false;
     StatoArchivio& s = Stato();
     if (s.ArchivioPresente() && s.DataPresente(txtData->text().toStdString())) {
+        // A further line of a split day: the question says what the date already expects.
         const auto risposta = Messaggio(
-            this, QStringLiteral("La data immessa è già presente nell'archivio.\r\nVuoi comunque salvare questi dati?"),
+            this,
+            QStringLiteral("La data immessa è già presente nell'archivio.\r\nPer questa data sono già previste %1 ore."
+                           "\r\nVuoi comunque salvare questi dati?")
+                .arg(Testo(FormattaMinuti(GiaPrevisti()))),
             Titolo, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
         if (risposta != QMessageBox::Yes)
             return false;
@@ -153,13 +147,12 @@ void Orario::SalvaEContinua() {
     // its expected hours are its weekday's.
     Stato().CaricaServizi();
     RiempiServizi(Servizi());
+    Option1[0]->setChecked(true);
+    chkSalto->setChecked(false);
     txtData->setText(DataProposta());
     txtEntrata->Svuota();
     txtUscita->Svuota();
-    txtFisso->setText(OrePreviste());
-    Option1[0]->setChecked(true);
-    chkSalto->setChecked(false);
-    Image1->hide();
+    ProponiFisso(true);
     RicordaCampi();
     txtData->setFocus(Qt::OtherFocusReason);
     txtData->selectAll();

@@ -14,7 +14,6 @@ public:
 protected:
     QString DataProposta() const override;
     void SceltoLavorativo() override;
-    QString FissoSenzaSalto() const override;
     void Salva() override;
     void SalvaEContinua() override;
     void FissoDigitato() override;
@@ -30,8 +29,6 @@ private:
     // Stores the expected hours as the new default.
     void ImpostaPredefinito();
     QStringList Servizi() const;
-    // The expected hours proposed for the date in its box.
-    QString OrePreviste() const;
 };
 
 } // namespace tempix

@@ -1,7 +1,10 @@
 #include "views/Mese.h"
 
 #include "core/GiornoNoto.h"
+#include "core/Ore.h"
+#include "core/OrePreviste.h"
 #include "core/Riepiloghi.h"
+#include "core/Riga.h"
 #include "core/StatoArchivio.h"
 #include "finestre/Adattamento.h"
 #include "finestre/AvvisoArchivio.h"
@@ -99,6 +102,8 @@ void Mese::ImpostaFinestra() {
     auto* cmdNew = pulsante("cmdNew", "&Inserisci nuovo orario", &Mese::cmdNew_Click);
     cmdEdit_ = pulsante("cmdEdit", "&Modifica orario selezionato", &Mese::cmdEdit_Click);
     cmdDelete_ = pulsante("cmdDelete", "&Elimina orario selezionato", &Mese::cmdDelete_Click);
+    auto* cmdRicalcola = pulsante("cmdRicalcola", "&Ricalcola ore previste…", &Mese::cmdRicalcola_Click);
+    cmdRicalcola->setToolTip(QStringLiteral("Riporta le ore previste del mese a quelle delle impostazioni"));
     const ComandiReport report = CreaComandiReport(this, gestione, QStringLiteral("&Stampa mese visualizzato"),
                                                    {PeriodoVista::Tipo::Mese, anno_, mese_}, grid_);
     for (QPushButton* b : {report.stampa, report.pdf, report.csv})
@@ -230,6 +235,48 @@ void Mese::cmdDelete_Click() {
         return;
     }
     Messaggio(this, QStringLiteral("Orario eliminato"), TitoloMessaggi, QMessageBox::Information);
+}
+
+namespace {
+// The expected hours of a stored line as the forms show them.
+QString OreDellaRiga(std::string_view riga) {
+    const auto giorno = LeggiRiga(riga);
+    return giorno ? Testo(ScriviOraModulo(giorno->fisso)) : QString();
+}
+} // namespace
+
+void Mese::cmdRicalcola_Click() {
+    StatoArchivio& s = Stato();
+    const std::vector<Ricalcolo> lista = DaRicalcolare(s.Archivio, s.Regole(), anno_, mese_);
+    const QString periodo = Testo(NomeMese(mese_) + " " + std::to_string(anno_));
+    if (lista.empty()) {
+        Messaggio(this, QStringLiteral("Le ore previste di %1 corrispondono già alle impostazioni.").arg(periodo),
+                  TitoloMessaggi, QMessageBox::Information);
+        return;
+    }
+    // Old and new side by side, one line each, so the user sees what changes.
+    QString testo =
+        QStringLiteral("Le ore previste di queste righe di %1 non corrispondono alle impostazioni:\r\n").arg(periodo);
+    for (const Ricalcolo& r : lista)
+        testo += QStringLiteral("\r\n%1: %2 → %3")
+                     .arg(Testo(DescriviGiorno(r.riga)), OreDellaRiga(r.riga), OreDellaRiga(r.nuova));
+    testo += QStringLiteral("\r\n\r\nVuoi riscriverle con le ore previste delle impostazioni?");
+    if (Messaggio(this, testo, TitoloMessaggi, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                  QMessageBox::No) != QMessageBox::Yes)
+        return;
+    std::vector<std::pair<RigaMostrata, std::string>> cambi;
+    for (const Ricalcolo& r : lista)
+        cambi.push_back({RigaMostrata{r.indice, r.riga}, r.nuova});
+    // One write and one backup for all of them; every open view is shown afresh.
+    if (const Esito esito = s.Sostituisci(cambi); !esito) {
+        Messaggio(this, QStringLiteral("Impossibile ricalcolare le ore previste: ") + Testo(esito.motivo),
+                  TitoloMessaggi, QMessageBox::Critical);
+        return;
+    }
+    const QString quante =
+        lista.size() == 1 ? QStringLiteral("1 riga riscritta") : QStringLiteral("%1 righe riscritte").arg(lista.size());
+    Messaggio(this, QStringLiteral("Ore previste ricalcolate: %1.").arg(quante), TitoloMessaggi,
+              QMessageBox::Information);
 }
 
 void Mese::closeEvent(QCloseEvent* event) {

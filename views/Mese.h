@@ -1,7 +1,7 @@
 #pragma once
 // The month view: every archived line of the month it was opened for in a
-// grid, the month's statistics beside it, and the insert, edit, delete and
-// print commands. The view keeps its own month: it never reads another
+// grid, the month's statistics beside it, and the insert, edit, delete,
+// re-computation and print commands. The view keeps its own month: it never reads another
 // window's selection.
 #include <QHash>
 #include <QWidget>
@@ -37,6 +37,9 @@ private:
     void cmdNew_Click();
     void cmdEdit_Click();
     void cmdDelete_Click();
+    // Lists the month's lines whose expected hours differ from what the
+    // settings give today and, on "Sì", rewrites them as one change.
+    void cmdRicalcola_Click();
     void Imposta(const char* nome, const QString& testo);
     // The line the current row shows (its Archivio index, from the hidden
     // column, and its text); nothing when no row is current.

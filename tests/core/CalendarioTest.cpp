@@ -48,6 +48,29 @@ TEST(Calendario, FestaInfrasettimanale) {
     EXPECT_FALSE(FestaInfrasettimanale(std::string_view("31/2/2008")));
 }
 
+// San Francesco d'Assisi (4 October) is a national holiday from 2026 on, not
+// before; with a patron saint on the same day it is still one holiday.
+TEST(Calendario, QuattroOttobreDal2026) {
+    EXPECT_FALSE(FestaInfrasettimanale(D(4, 10, 2024))); // Friday: stays a working day
+    EXPECT_FALSE(FestaInfrasettimanale(D(4, 10, 2025))); // Saturday, before the law
+    EXPECT_TRUE(FestaInfrasettimanale(D(4, 10, 2027)));  // Monday
+    EXPECT_FALSE(FestaInfrasettimanale(D(4, 10, 2026))); // a Sunday
+    EXPECT_EQ(NomeFesta(D(4, 10, 2027)), std::optional<std::string>("San Francesco d'Assisi"));
+    EXPECT_EQ(NomeFesta(D(4, 10, 2024)), std::nullopt);
+    ASSERT_TRUE(ImpostaPatrono(Ricorrenza{4, 10}));
+    EXPECT_TRUE(FestaInfrasettimanale(D(4, 10, 2024))); // the patron alone, before 2026
+    EXPECT_EQ(NomeFesta(D(4, 10, 2024)), std::optional<std::string>("Santo patrono"));
+    EXPECT_EQ(NomeFesta(D(4, 10, 2027)), std::optional<std::string>("San Francesco d'Assisi"));
+    ImpostaPatrono(std::nullopt);
+}
+
+TEST(Calendario, NomiDelleFeste) {
+    EXPECT_EQ(NomeFesta(D(8, 12, 2026)), std::optional<std::string>("Immacolata Concezione"));
+    EXPECT_EQ(NomeFesta(D(6, 4, 2026)), std::optional<std::string>("Lunedì dell'Angelo"));
+    EXPECT_EQ(NomeFesta(D(25, 12, 2011)), std::nullopt); // a Sunday
+    EXPECT_EQ(NomeFesta(D(9, 12, 2026)), std::nullopt);
+}
+
 TEST(Calendario, LeggiData) {
     EXPECT_EQ(LeggiData("5/3/2008"), D(5, 3, 2008));
     EXPECT_EQ(LeggiData("05/03/2008"), D(5, 3, 2008));

@@ -44,7 +44,7 @@ TEST(Contatori, MeseSenzaRipetizioni) {
 }
 
 TEST(Contatori, GiorniLavoratiConRipetizioniESalti) {
-    // A split day counts once; a rest day worked (salto) is subtracted twice, as riposo and as salto.
+    // A split day counts once; a date with the skipped-rest flag is a skipped rest, not a worked day.
     const std::vector<std::string> righe = {
         Riga("3/3/2008", "Mattina"),
         Riga("5/3/2008", "Mattina", false, "8.00.00", "12.00.00"),
@@ -55,7 +55,7 @@ TEST(Contatori, GiorniLavoratiConRipetizioniESalti) {
     const auto c = Conta(righe);
     EXPECT_EQ(c.riposi, 1);
     EXPECT_EQ(c.salti, 2);
-    EXPECT_EQ(c.giorniLavorati, (5 - 1) - (1 + 2));
+    EXPECT_EQ(c.giorniLavorati, 2); // 3/3 and 5/3
     EXPECT_EQ(c.minutiLavorati, 432 + 240 + 240 + 300);
     EXPECT_EQ(c.minutiPrevisti, 4 * 432);
 }
@@ -70,13 +70,13 @@ TEST(Contatori, TipiDiGiornoSuUnaFestaInfrasettimanale) {
     const Caso casi[] = {
         {"1/5/2008", "Mattina", 1, 0, 0, 0, 1},
         {"1/5/2008", "Ferie", 0, 1, 0, 0, 0},
-        {"1/5/2008", "Permesso sindacale", 1, 0, 0, 0, 1},
+        {"1/5/2008", "Permesso sindacale", 1, 0, 0, 0, 0},
         {"1/5/2008", "Riposo", 0, 0, 0, 1, 0},
         {"5/5/2008", "Permesso sindacale", 0, 0, 1, 0, 0},
         {"5/5/2008", "Motivi familiari", 0, 0, 1, 0, 0},
         {"5/5/2008", "Donazione sangue", 0, 0, 1, 0, 0},
         {"5/5/2008", "Permesso elettorale", 0, 0, 1, 0, 0},
-        {"5/5/2008", "Permesso", 0, 0, 0, 0, 1}, // the generic text is no counted kind
+        {"5/5/2008", "Permesso", 0, 0, 1, 0, 0}, // the generic text is a day of leave too
         {"5/5/2008", "riposo", 0, 0, 0, 0, 1},   // letter case matters
         {"25/12/2011", "Mattina", 0, 0, 0, 0, 1},
     };
@@ -90,6 +90,39 @@ TEST(Contatori, TipiDiGiornoSuUnaFestaInfrasettimanale) {
     }
     EXPECT_EQ(Conta({Riga("5/5/2008", "Malattia")}).malattie, 1);
     EXPECT_EQ(Conta({Riga("5/5/2008", "Recupero")}).recuperi, 1);
+}
+
+// Each counter counts dates, each at most once, and none goes below zero.
+TEST(Contatori, ContanoDateNonRighe) {
+    // Monday 1/1/2024 (New Year) worked as a split day, 2/1 a rest day with
+    // the flag, 3/1 stored as the generic "Permesso".
+    const std::vector<std::string> gennaio = {
+        Riga("1/1/2024", "Mattina", false, "8.00.00", "12.00.00"),
+        Riga("1/1/2024", "Mattina", false, "14.00.00", "17.36.00"),
+        Riga("2/1/2024", "Riposo", true, "0"),
+        Riga("3/1/2024", "Permesso", false, "0"),
+    };
+    const auto c = Conta(gennaio);
+    EXPECT_EQ(c.giorniLavorati, 1);
+    EXPECT_EQ(c.salti, 1);
+    EXPECT_EQ(c.riposi, 1);
+    EXPECT_EQ(c.festivi, 1);
+    EXPECT_EQ(c.recuperi + c.permessi, 1);
+    EXPECT_EQ(c.permessi, 1);
+    EXPECT_EQ(c.minutiLavorati, 240 + 216);
+
+    // Only flagged rest days: no counter below zero, one skipped rest per date.
+    const auto salti = Conta({Riga("2/1/2024", "Riposo", true, "0"), Riga("2/1/2024", "Riposo", true, "0"),
+                                    Riga("4/1/2024", "Riposo", true, "0")});
+    EXPECT_EQ(salti.giorniLavorati, 0);
+    EXPECT_EQ(salti.salti, 2);
+    EXPECT_EQ(salti.riposi, 2);
+
+    // The lines of a date count once even when a table edited by hand holds them apart.
+    const auto sparse =
+        Conta({Riga("1/5/2008", "Mattina"), Riga("2/5/2008", "Mattina"), Riga("1/5/2008", "Pomeriggio")});
+    EXPECT_EQ(sparse.giorniLavorati, 2);
+    EXPECT_EQ(sparse.festivi, 1);
 }
 
 TEST(Contatori, RigheNonValideTabellaVuotaEIntervallo) {

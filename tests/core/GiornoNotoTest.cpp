@@ -15,12 +15,36 @@ TEST(GiornoNoto, ModelloDalGiornoPiuRecenteDelServizio) {
         "12/3/2008;7.45.00;99.00.00;0;Mattina;7.12.00", // damaged: never a template
         "9/3/2008;22.00.00;6.00.00;0;mattina;7.12.00",  // another service: letter case counts
     };
-    EXPECT_EQ(ModelloDelServizio(archivio, "Mattina"), (ModelloTurno{"06.30.00", "13.00.00", "06.30.00"}));
-    EXPECT_EQ(ModelloDelServizio(archivio, "mattina"), (ModelloTurno{"22.00.00", "06.00.00", "07.12.00"}));
-    EXPECT_EQ(ModelloDelServizio(archivio, "Riposo"), (ModelloTurno{"00.00.00", "00.00.00", "00.00.00"}));
+    // Three different pairs once each: the latest wins the tie.
+    EXPECT_EQ(ModelloDelServizio(archivio, "Mattina"), (ModelloTurno{"06.30.00", "13.00.00"}));
+    EXPECT_EQ(ModelloDelServizio(archivio, "mattina"), (ModelloTurno{"22.00.00", "06.00.00"}));
+    EXPECT_EQ(ModelloDelServizio(archivio, "Riposo"), (ModelloTurno{"00.00.00", "00.00.00"}));
     EXPECT_FALSE(ModelloDelServizio(archivio, "Notte"));
     EXPECT_FALSE(ModelloDelServizio(archivio, "Matt"));
     EXPECT_FALSE(ModelloDelServizio(TabellaRighe{}, "Mattina"));
+}
+
+// One short Friday after a run of ordinary days does not become the template;
+// only the last ten days of the service count.
+TEST(GiornoNoto, LaCoppiaPiuFrequenteDegliUltimiDieciGiorni) {
+    TabellaRighe archivio;
+    for (int g = 1; g <= 10; ++g) // Tuesday 1/12 to Thursday 10/12/2026: 8.00-15.12
+        archivio.push_back(std::to_string(g) + "/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00");
+    archivio.push_back("11/12/2026;8.00.00;12.00.00;0;Ufficio;7.12.00"); // one short Friday
+    EXPECT_EQ(ModelloDelServizio(archivio, "Ufficio"), (ModelloTurno{"08.00.00", "15.12.00"}));
+
+    // Eleven days earlier 9.00-16.12 six times, then five days 8.00-15.12 and
+    // five 7.30-14.42 in the last ten: a tie, the pair used latest wins; the old ones no longer count.
+    TabellaRighe cambio;
+    for (int g = 1; g <= 6; ++g)
+        cambio.push_back(std::to_string(g) + "/11/2026;9.00.00;16.12.00;0;Ufficio;7.12.00");
+    for (int g = 10; g <= 14; ++g)
+        cambio.push_back(std::to_string(g) + "/11/2026;8.00.00;15.12.00;0;Ufficio;7.12.00");
+    for (int g = 15; g <= 19; ++g)
+        cambio.push_back(std::to_string(g) + "/11/2026;7.30.00;14.42.00;0;Ufficio;7.12.00");
+    EXPECT_EQ(ModelloDelServizio(cambio, "Ufficio"), (ModelloTurno{"07.30.00", "14.42.00"}));
+    cambio.push_back("20/11/2026;8.00.00;15.12.00;0;Ufficio;7.12.00"); // now 8.00-15.12 leads
+    EXPECT_EQ(ModelloDelServizio(cambio, "Ufficio"), (ModelloTurno{"08.00.00", "15.12.00"}));
 }
 
 TEST(GiornoNoto, DueRigheDelloStessoGiornoVinceLaSeconda) {

@@ -32,8 +32,9 @@ ARCHIVIO_INIZIALE = [
     "4/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00",
     "5/3/2008;7.00.00;13.30.00;0;Mattina;7.12.00",
 ]
-# Three days with new times, then three days that take the template of the
-# latest Mattina, which is the last of the three.
+# Three days with new times, then three days that take the template of
+# Mattina: the most common pair of its last ten days, the latest on a tie,
+# which is the last of the three.
 RIGHE_ATTESE = [
     "6/3/2008;7.30.00;13.42.00;0;Mattina;7.12.00",
     "7/3/2008;6.50.00;13.20.00;0;Mattina;7.12.00",
@@ -127,7 +128,7 @@ def prova(tempix, lavoro):
         fotografia(lavoro, "dopo-orari-nuovi.png")
 
         # Day of a known shift: Alt+S to the service, "m" brings Mattina with
-        # the times of its latest day, Alt+N saves and continues.
+        # its usual times, Alt+N saves and continues.
         for i in range(3):
             passo(f"day of a known shift {i + 1}")
             k = Contatore()

@@ -321,16 +321,40 @@ TEST(Maschera, TypingOverTheMarkedPartReplacesOnlyIt) {
     c.parte = true;
     c = Scrivi(c, MascheraOra, "15");
     EXPECT_EQ(c.testo, "15.30.00");
-    EXPECT_EQ(c.cursore, 3);
+    EXPECT_EQ(c.cursore, 2); // the caret stays in the part
     Casella d{"31/02/2008", 0, 2};
     d.parte = true;
     d = Scrivi(d, MascheraData, "5/");
     EXPECT_EQ(d.testo, "05/02/2008");
-    EXPECT_EQ(d.cursore, 3);
+    EXPECT_EQ(d.cursore, 2);
     Casella e{"08.60.00", 3, 2};
     e.parte = true;
     e = Scrivi(e, MascheraOra, "4");
     EXPECT_EQ(e.testo, "08.40.00");
     EXPECT_FALSE(e.parte) << "only the first digit replaces the part";
     EXPECT_EQ(Scrivi({"08.60.15", 3, 2}, MascheraOra, "4").testo, "08.40.00");
+}
+
+// A whole date typed over the marked month never reaches the year: once the
+// part is full the other digits only beep, until the caret moves another way.
+TEST(Maschera, TypingOverTheMarkedPartNeverChangesTheOthers) {
+    Casella c{"04/13/2026", 3, 2};
+    c.parte = true;
+    c = Scrivi(c, MascheraData, "11/1");
+    EXPECT_EQ(c.testo, "04/11/2026");
+    const EsitoTasto oltre = PremiTasto(c, Tasto::Cifra, MascheraData, '2');
+    EXPECT_TRUE(oltre.beep);
+    EXPECT_EQ(oltre.casella.testo, "04/11/2026");
+    // The marked year takes four digits and nothing after them.
+    Casella anno{"30/11/4020", 6, 4};
+    anno.parte = true;
+    EXPECT_EQ(Scrivi(anno, MascheraData, "2026/11").testo, "30/11/2026");
+    // One digit and a separator close the part with its leading zero.
+    Casella giorno{"32/11/2026", 0, 2};
+    giorno.parte = true;
+    EXPECT_EQ(Scrivi(giorno, MascheraData, "4/12").testo, "04/11/2026");
+    // An arrow ends the marked part's hold: typing goes on as usual.
+    Casella dopo = Scrivi(giorno, MascheraData, "04");
+    dopo = PremiTasto(dopo, Tasto::Destra, MascheraData).casella;
+    EXPECT_EQ(Scrivi(dopo, MascheraData, "12").testo, "04/12/2026");
 }

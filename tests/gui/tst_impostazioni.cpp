@@ -2,6 +2,7 @@
 // weekday, and the patron saint's day, stored beside orepre.txt and counted
 // at once by the open views.
 #include "GuiFixture.h"
+#include "Mnemonici.h"
 
 #include "entry/Impostazioni.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 
 using namespace tempix;
 using namespace tempix::prova;
@@ -104,6 +106,69 @@ private slots:
         Clicca(Controllo<QAbstractButton>(orario, QStringLiteral("Option1_1")));
         Clicca(Controllo<QAbstractButton>(orario, QStringLiteral("Option1_0")));
         QCOMPARE(Controllo<QLineEdit>(orario, QStringLiteral("txtFisso"))->text(), QStringLiteral("07.12.00"));
+    }
+
+    // The holiday choice and the defined shifts: saved as new keys of
+    // predefiniti.txt, read back, and wrong rows refused with the cell to correct.
+    void festivi_e_turni_definiti() {
+        Ambiente a;
+        auto* w = new Impostazioni;
+        Attiva(w);
+        // Each weekday's box is reached through its check box's letter.
+        QList<const QWidget*> giorni;
+        for (int g = 0; g < 7; ++g)
+            giorni << Controllo<QLineEdit>(w, QStringLiteral("txtGiorno_%1").arg(g));
+        VerificaMnemonici(w, giorni);
+        auto* festivi = Controllo<QCheckBox>(w, QStringLiteral("chkFestiviOre"));
+        QCOMPARE(SenzaLettera(festivi->text()),
+                 QStringLiteral("Nei festivi infrasettimanali proponi le ore del giorno"));
+        QVERIFY(!festivi->isChecked());
+        auto* turni = Controllo<QTableWidget>(w, QStringLiteral("tblTurni"));
+        QCOMPARE(turni->rowCount(), 0);
+        auto* aggiungi = Controllo<QPushButton>(w, QStringLiteral("cmdAggiungiTurno"));
+        auto riempi = [turni](int r, const QStringList& celle) {
+            for (int c = 0; c < 4; ++c)
+                turni->item(r, c)->setText(celle.value(c));
+        };
+        festivi->setChecked(true);
+        aggiungi->click();
+        riempi(0, {"Notte", "21.00", "7.00", "10.00"});
+        aggiungi->click();
+        riempi(1, {"Ufficio", "8.00", "15.12", ""});
+        aggiungi->click(); // left empty: not a shift
+        aggiungi->click();
+        riempi(3, {"Sera", "25.00", "23.00", ""});
+        Controllo<QPushButton>(w, QStringLiteral("Command1"))->click();
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(Mostrati()[0].icona, QMessageBox::Warning);
+        QVERIFY(Mostrati()[0].testo.contains(QStringLiteral("Sera")));
+        QCOMPARE(turni->currentRow(), 3);
+        QCOMPARE(turni->currentColumn(), 1);
+        QVERIFY(!QFile::exists(a.Cartella() + QStringLiteral("predefiniti.txt")));
+        // A kind of day is no shift.
+        riempi(3, {"Ferie", "8.00", "9.00", ""});
+        Controllo<QPushButton>(w, QStringLiteral("Command1"))->click();
+        QCOMPARE(Mostrati().size(), 2);
+        turni->setCurrentCell(3, 0);
+        Controllo<QPushButton>(w, QStringLiteral("cmdTogliTurno"))->click();
+        QCOMPARE(turni->rowCount(), 3);
+        Controllo<QPushButton>(w, QStringLiteral("Command1"))->click();
+        QCOMPARE(Mostrati().size(), 3);
+        QCOMPARE(Mostrati()[2].icona, QMessageBox::Information);
+        QCOMPARE(Ambiente::LeggiFile(a.Cartella() + QStringLiteral("predefiniti.txt")),
+                 (QStringList{"festivi_ore_giorno=1", "turno=Notte;21.00.00;07.00.00;10.00.00",
+                              "turno=Ufficio;08.00.00;15.12.00"}));
+        EliminaChiuse();
+
+        auto* di_nuovo = new Impostazioni;
+        QVERIFY(Controllo<QCheckBox>(di_nuovo, QStringLiteral("chkFestiviOre"))->isChecked());
+        auto* letti = Controllo<QTableWidget>(di_nuovo, QStringLiteral("tblTurni"));
+        QCOMPARE(letti->rowCount(), 2);
+        QCOMPARE(letti->item(0, 0)->text(), QStringLiteral("Notte"));
+        QCOMPARE(letti->item(0, 1)->text(), QStringLiteral("21.00"));
+        QCOMPARE(letti->item(0, 3)->text(), QStringLiteral("10.00"));
+        QCOMPARE(letti->item(1, 3)->text(), QString());
+        delete di_nuovo;
     }
 
     void aperta_dalla_finestra_principale() {

@@ -3,6 +3,7 @@
 #include "GuiFixture.h"
 #include "Mnemonici.h"
 
+#include "core/Predefiniti.h"
 #include "grid/ListGrid.h"
 #include "views/Mese.h"
 
@@ -17,7 +18,7 @@ using namespace tempix::prova;
 namespace {
 
 // March 2008 exercises every counter: a split day (5/3), a night shift (4/3),
-// every kind of day off, a skipped rest, a generic "Permesso" (a worked day),
+// every kind of day off, a skipped rest, a generic "Permesso" (a day of leave),
 // Easter Monday worked (24/3) and entries in the three parts of the day.
 const QStringList Righe = {
     "28/12/2007;7.00.00;17.00.00;0;Mattina;7.12.00",
@@ -130,10 +131,11 @@ private slots:
         Ambiente a;
         a.CaricaArchivio(Righe);
         Mese* m = Apri(3);
-        // 13 lines, one repeated date, seven days off (the skipped rest day counted twice).
+        // Dates, not lines: five worked dates (the split 5/3 once), the flagged
+        // rest day among rests and skipped rests only, 11/3 and 13/3 permissions.
         const QList<QPair<const char*, const char*>> attese = {
             {"lblLav", "5"},           {"lblRip", "2"},         {"lblSalti", "1"},     {"lblFerie", "1"},
-            {"lblMal", "1"},           {"lblRec", "1"},         {"lblInfra", "1"},     {"lblVari", "1"},
+            {"lblMal", "1"},           {"lblRec", "1"},         {"lblInfra", "1"},     {"lblVari", "2"},
             {"lblOre", "40.36"},       {"lblFisso", "72.00"},   {"lblDiff", "-31.24"}, {"lblMin", "-1884"},
             {"lblDiffAnno", "-30.29"}, {"lblMinAnno", "-1829"}, {"lblMatt", "3"},      {"lblPome", "2"},
             {"lblSera", "2"},
@@ -433,6 +435,67 @@ private slots:
         QVERIFY(m.isNull());
         QVERIFY(Finestra("Orario"));
         QVERIFY(!Finestra("Menu"));
+    }
+
+    // "Ricalcola ore previste…" lists the month's lines whose expected hours
+    // differ from the settings, old and new side by side; "Sì" rewrites them
+    // as one change, "No" (the default) leaves everything.
+    void ricalcolo_delle_ore_previste() {
+        Ambiente a(Data{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{20}});
+        const QStringList dicembre = {
+            "7/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+            "8/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+            "9/12/2026;8.00.00;12.00.00;0;Ufficio;7.12.00",
+            "9/12/2026;13.00.00;16.12.00;0;Ufficio;7.12.00",
+            "11/12/2026;0;0;0;Recupero;0",
+            "12/12/2026;0;0;0;Riposo;0",
+            "14/12/2026;8.00.00;15.12.00;0;Ufficio;0",
+        };
+        a.CaricaArchivio(dicembre);
+        Predefiniti p;
+        for (std::size_t g = 0; g < 5; ++g)
+            p.ore[g] = "07.12.00";
+        p.ore[5] = p.ore[6] = "00.00.00";
+        QVERIFY(Stato().ImpostaPredefiniti(p).ok);
+        Mese* m = Apri(12, 2026);
+        QVERIFY(m);
+        VerificaMnemonici(m);
+        QPushButton* ricalcola = Pulsante(m, "cmdRicalcola");
+        QCOMPARE(SenzaLettera(ricalcola->text()), QStringLiteral("Ricalcola ore previste…"));
+        const QString elenco =
+            QStringLiteral("Le ore previste di queste righe di dicembre 2026 non corrispondono alle impostazioni:\r\n"
+                           "\r\nmartedì 8/12/2026, Ufficio 8.00.00-15.12.00: 07.12.00 → 00.00.00"
+                           "\r\nmercoledì 9/12/2026, Ufficio 13.00.00-16.12.00: 07.12.00 → 00.00.00"
+                           "\r\nvenerdì 11/12/2026, Recupero: 00.00.00 → 07.12.00"
+                           "\r\nlunedì 14/12/2026, Ufficio 8.00.00-15.12.00: 00.00.00 → 07.12.00"
+                           "\r\n\r\nVuoi riscriverle con le ore previste delle impostazioni?");
+        Rispondi(QMessageBox::No);
+        QVERIFY(Attiva(m));
+        QTest::keyClick(m->Griglia(), Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(TestiMostrati(), QStringList{elenco});
+        QCOMPARE(Mostrati()[0].predefinito, QMessageBox::No);
+        QCOMPARE(a.LeggiArchivio(), dicembre);
+
+        Mostrati().clear();
+        const QString primaDelCambio = Ambiente::LeggiFile(a.PercorsoArchivio()).join('\n');
+        ricalcola->click();
+        QCOMPARE(TestiMostrati(), (QStringList{elenco, "Ore previste ricalcolate: 4 righe riscritte."}));
+        QCOMPARE(a.LeggiArchivio(), (QStringList{
+                                        "7/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+                                        "8/12/2026;8.00.00;15.12.00;0;Ufficio;0",
+                                        "9/12/2026;8.00.00;12.00.00;0;Ufficio;7.12.00",
+                                        "9/12/2026;13.00.00;16.12.00;0;Ufficio;0",
+                                        "11/12/2026;0;0;0;Recupero;7.12.00",
+                                        "12/12/2026;0;0;0;Riposo;0",
+                                        "14/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+                                    }));
+        // One change: the backup holds the archive as it was before all of them.
+        QCOMPARE(Ambiente::LeggiFile(QString::fromStdString(Stato().PercorsoCopia())).join('\n'), primaDelCambio);
+        // The view shows the archive as it now is; nothing is left to rewrite.
+        QCOMPARE(TestoEtichetta(m, "lblFisso"), QStringLiteral("28.48"));
+        Mostrati().clear();
+        ricalcola->click();
+        QCOMPARE(TestiMostrati(), QStringList{"Le ore previste di dicembre 2026 corrispondono già alle impostazioni."});
     }
 
     void casella_di_chiusura_torna_al_menu() {

@@ -3,10 +3,12 @@
 #include "GuiFixture.h"
 #include "Mnemonici.h"
 
+#include "core/Predefiniti.h"
 #include "entry/Modifica.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -110,9 +112,15 @@ private slots:
         // Shown as stored: the check box's click effect (07.00.00) is the user's to ask for.
         QCOMPARE(m.fisso->text(), QStringLiteral("06.00.00"));
         QCOMPARE(m.entrata->text(), QStringLiteral("08.00.00"));
-        // Clearing the box in the edit form gives 07.12.00, not the stored default.
+        // Clearing the box gives the date's hours from the settings (Thursday's own here), not a fixed 07.12.00.
+        Predefiniti p;
+        p.ore[3] = "06.30.00";
+        QVERIFY(Stato().ImpostaPredefiniti(p).ok);
         Clicca(m.salto);
-        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("06.30.00"));
+        // Ticked again, the same: never the old fixed 07.00.00.
+        Clicca(m.salto);
+        QCOMPARE(m.fisso->text(), QStringLiteral("06.30.00"));
     }
 
     // A refused value stays as typed, its wrong part selected, as in the insert form.
@@ -209,7 +217,53 @@ private slots:
         QCOMPARE(m.servizio->currentText(), QStringLiteral("Pomeriggio"));
         QCOMPARE(m.entrata->text(), QStringLiteral("08.00.00"));
         QCOMPARE(m.uscita->text(), QStringLiteral("14.00.00"));
-        QCOMPARE(m.fisso->text(), QStringLiteral("06.00.00"));
+        // The template brings the times only: the hours are the date's, not those of the day it came from.
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+    }
+
+    // The expected hours follow the date typed, the edited line left out of
+    // what its date already expects; hours typed by the user stay.
+    void ore_previste_seguono_la_data() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Predefiniti p;
+        for (std::size_t g = 0; g < 5; ++g)
+            p.ore[g] = "07.12.00";
+        p.ore[5] = p.ore[6] = "00.00.00";
+        QVERIFY(Stato().ImpostaPredefiniti(p).ok);
+        Modulo m = Apri(3); // Friday 7/3/2008, 7.12.00
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        m.data->setText("08/03/2008"); // Saturday
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        m.data->setText("07/03/2008"); // its own date: the line itself is not counted twice
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        m.data->setText("05/03/2008"); // Mattina's date: nothing remains
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        m.data->setText("25/04/2008"); // Friday, a holiday, named beside the date
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(Controllo<QLabel>(m.w, "lblFesta")->text(), QStringLiteral("Festa della Liberazione"));
+        m.fisso->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(m.fisso, "0330");
+        m.data->setText("10/03/2008");
+        QCOMPARE(m.fisso->text(), QStringLiteral("03.30.00"));
+        QCOMPARE(Controllo<QLabel>(m.w, "lblFesta")->text(), QString());
+        Clicca(m.salva);
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("10/3/2008;7.12.00;14.24.00;0;Sera;3.30.00"));
+    }
+
+    // An edit that looks wrong asks first, with "No" the default.
+    void valori_insoliti_chiedono_conferma() {
+        Ambiente a;
+        a.CaricaArchivio(Righe);
+        Modulo m = Apri(1);
+        m.uscita->setText("07.12.00");
+        Rispondi(QMessageBox::No);
+        Clicca(m.salva);
+        QCOMPARE(TestiMostrati(), QStringList{"L'entrata e l'uscita di mercoledì 05/03/2008 sono uguali (07.12.00): 0 "
+                                              "ore di lavoro.\r\nVuoi salvare comunque questi dati?"});
+        QCOMPARE(Mostrati().first().predefinito, QMessageBox::No);
+        QCOMPARE(a.LeggiArchivio(), Righe);
+        QVERIFY(m.w->isVisible());
     }
 
     void scelte_del_tipo() {
@@ -220,8 +274,9 @@ private slots:
         QCOMPARE(m.servizio->currentText(), QStringLiteral("Ferie"));
         QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
         QVERIFY(m.salva->hasFocus()); // on mouse release
-        // "Lavorativo" refills the services and leaves the expected hours alone.
-        m.fisso->setText("05.00.00");
+        // "Lavorativo" refills the services and leaves expected hours the user typed alone.
+        m.fisso->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(m.fisso, "05");
         Clicca(m.Tipo(0));
         QCOMPARE(m.fisso->text(), QStringLiteral("05.00.00"));
         QCOMPARE(m.servizio->count(), 4);
@@ -277,7 +332,8 @@ private slots:
         Clicca(m.salva);
         QCOMPARE(TestiMostrati(), QStringList{"Le modifiche dell'orario sono stae salvate nel database."});
         QCOMPARE(a.LeggiArchivio().count("5/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00"), 1);
-        QVERIFY(a.LeggiArchivio().contains("5/3/2008;7.12.00;14.24.00;0;Sera;7.12.00"));
+        // Moved onto a day that already expects its hours, the line expects what remains: nothing.
+        QVERIFY(a.LeggiArchivio().contains("5/3/2008;7.12.00;14.24.00;0;Sera;0"));
     }
 
     void salvataggio_fallito_mantiene_i_dati() {

@@ -96,6 +96,32 @@ void Digita(QWidget* campo, const QString& testo) {
     QTest::keyClicks(campo, testo);
 }
 
+// The office clerk of the balance checks: 7.12 Monday to Friday, nothing on
+// Saturday and Sunday, the last day recorded Friday 11/12/2026.
+const Data Lunedi14{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{14}};
+const QStringList SettimanaUfficio = {
+    "7/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+    "9/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+    "10/12/2026;8.00.00;15.12.00;0;Ufficio;7.12.00",
+    "11/12/2026;8.00.00;12.00.00;0;Ufficio;7.12.00",
+};
+// A new date typed over the whole date box, as after a click that selects it.
+void NuovaData(QLineEdit* data, const QString& cifre) {
+    data->setFocus(Qt::TabFocusReason);
+    data->selectAll();
+    QTest::keyClicks(data, cifre);
+    Elabora();
+}
+
+void OrarioDUfficio(bool festiviConOre = false) {
+    Predefiniti p;
+    for (std::size_t g = 0; g < 5; ++g)
+        p.ore[g] = "07.12.00";
+    p.ore[5] = p.ore[6] = "00.00.00";
+    p.festiviConOre = festiviConOre;
+    QVERIFY(Stato().ImpostaPredefiniti(p).ok);
+}
+
 } // namespace
 
 class TestOrario : public QObject {
@@ -111,7 +137,9 @@ private slots:
         QCOMPARE(m.data->text(), QStringLiteral("01/01/2009"));
         QCOMPARE(m.entrata->text(), QStringLiteral("00.00.00"));
         QCOMPARE(m.uscita->text(), QStringLiteral("00.00.00"));
-        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        // New Year's Day, a Thursday: a weekday holiday expects nothing, and says so.
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(Controllo<QLabel>(m.w, "lblFesta")->text(), QStringLiteral("Capodanno"));
         QCOMPARE(m.servizio->currentText(), QString());
         QCOMPARE(m.servizio->count(), 2);
         QCOMPARE(m.servizio->itemText(0), QStringLiteral("Riposo"));
@@ -318,7 +346,8 @@ private slots:
             Clicca(m.Tipo(i));
             QCOMPARE(m.entrata->text(), QStringLiteral("00.00.00"));
             QCOMPARE(m.uscita->text(), QStringLiteral("00.00.00"));
-            QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+            // "Recupero" draws the day's hours from the bank; the other days off expect none.
+            QCOMPARE(m.fisso->text(), i == 3 ? QStringLiteral("07.12.00") : QStringLiteral("00.00.00"));
             QCOMPARE(m.servizio->currentText(), tipi[i - 1]);
             QCOMPARE(m.servizio->count(), 1);
             QVERIFY(m.salva->hasFocus());
@@ -331,9 +360,9 @@ private slots:
         QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
         QCOMPARE(m.servizio->count(), 2);
         QCOMPARE(m.servizio->itemText(1), QStringLiteral("Pomeriggio"));
-        // The skipped-rest box: 07.00.00 when ticked, the default when cleared.
+        // The skipped-rest box, ticked or cleared: the date's hours, never a fixed value.
         Clicca(m.salto);
-        QCOMPARE(m.fisso->text(), QStringLiteral("07.00.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
         Clicca(m.salto);
         QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
     }
@@ -410,8 +439,8 @@ private slots:
         m.servizio->setEditText("Rientro");
         Rispondi(QMessageBox::No);
         Clicca(m.salva);
-        QCOMPARE(TestiMostrati(),
-                 QStringList{"La data immessa è già presente nell'archivio.\r\nVuoi comunque salvare questi dati?"});
+        QCOMPARE(TestiMostrati(), QStringList{"La data immessa è già presente nell'archivio.\r\nPer questa data sono "
+                                              "già previste 7.12 ore.\r\nVuoi comunque salvare questi dati?"});
         QCOMPARE(Mostrati().first().pulsanti, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(Mostrati().first().icona, QMessageBox::Question);
         QCOMPARE(a.LeggiArchivio(), ArchivioBase);
@@ -424,10 +453,11 @@ private slots:
         Elabora();
         QCOMPARE(Mostrati().size(), 2);
         QCOMPARE(Mostrati().last().testo, QStringLiteral("L'orario è stato salvato nel database."));
-        // The two lines of 4/3 are adjacent after the rewrite in date order.
-        QCOMPARE(a.LeggiArchivio(), (QStringList{"4/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00",
-                                                 "4/3/2008;15.00.00;17.00.00;0;Rientro;7.12.00",
-                                                 "5/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00"}));
+        // The two lines of 4/3 are adjacent after the rewrite in date order; the
+        // second expects what remained of the day: nothing.
+        QCOMPARE(a.LeggiArchivio(),
+                 (QStringList{"4/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00", "4/3/2008;15.00.00;17.00.00;0;Rientro;0",
+                              "5/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00"}));
     }
 
     void ore_predefinite() {
@@ -653,7 +683,8 @@ private slots:
         m.servizio->setEditText("Ambulatorio");
         QTest::keyClick(m.w, Qt::Key_N, Qt::AltModifier);
         QTRY_COMPARE(a.LeggiArchivio().size(), 3);
-        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;7.30.00;13.42.00;1;Ambulatorio;7.00.00"));
+        // The skipped rest expects the date's hours (Thursday: the single default).
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;7.30.00;13.42.00;1;Ambulatorio;7.12.00"));
         QVERIFY(Mostrati().isEmpty());
         QCOMPARE(Finestra("Orario"), m.w);
         QVERIFY(!Finestra("Menu"));
@@ -687,8 +718,8 @@ private slots:
         Rispondi(QMessageBox::No);
         Clicca(m.continua);
         Elabora();
-        QCOMPARE(TestiMostrati(),
-                 QStringList{"La data immessa è già presente nell'archivio.\r\nVuoi comunque salvare questi dati?"});
+        QCOMPARE(TestiMostrati(), QStringList{"La data immessa è già presente nell'archivio.\r\nPer questa data sono "
+                                              "già previste 7.12 ore.\r\nVuoi comunque salvare questi dati?"});
         QCOMPARE(a.LeggiArchivio().size(), 4);
         QCOMPARE(m.data->text(), QStringLiteral("04/03/2008"));
         QCOMPARE(m.salvato->text(), QStringLiteral("Salvato: venerdì 7/3/2008, Riposo"));
@@ -739,7 +770,8 @@ private slots:
     }
 
     // A service completed or chosen while the times are still 00.00.00
-    // brings the times of its latest day, selected so typing replaces them.
+    // brings its usual entry and exit, selected so typing replaces them; the
+    // expected hours stay the date's.
     void modelli_di_turno() {
         Ambiente a;
         a.CaricaArchivio({"3/3/2008;7.12.00;14.24.00;0;Mattina;7.12.00", "4/3/2008;6.30.00;13.00.00;0;Mattina;6.30.00",
@@ -751,7 +783,8 @@ private slots:
         QVERIFY(m.servizio->hasFocus());
         Premi("m");
         QCOMPARE(m.servizio->currentText(), QStringLiteral("Mattina"));
-        const QStringList attesi = {"06.30.00", "13.00.00", "06.30.00"};
+        // Two days, two pairs: the latest wins the tie; the hours are the date's, not that day's 6.30.
+        const QStringList attesi = {"06.30.00", "13.00.00", "07.12.00"};
         const QList<QLineEdit*> ore = {m.entrata, m.uscita, m.fisso};
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(ore[i]->text(), attesi[i]);
@@ -774,8 +807,8 @@ private slots:
         QCOMPARE(m.entrata->text(), QStringLiteral("14.00.00"));
         QCOMPARE(m.uscita->text(), QStringLiteral("21.12.00"));
         QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
-        // The shift's own expected hours come with its times, whatever the
-        // weekday proposes (Thursday, as 6/3/2008, has hours of its own here).
+        // The template brings no expected hours: the weekday's own stay
+        // (Thursday, as 6/3/2008, has hours of its own here).
         Predefiniti p;
         p.ore[3] = "08.00.00";
         QVERIFY(Stato().ImpostaPredefiniti(p).ok);
@@ -785,7 +818,7 @@ private slots:
         QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier);
         Premi("m");
         QCOMPARE(m.entrata->text(), QStringLiteral("06.30.00"));
-        QCOMPARE(m.fisso->text(), QStringLiteral("06.30.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("08.00.00"));
         // A service never used has no template: the times stay empty.
         m.entrata->setText("00.00.00");
         m.uscita->setText("00.00.00");
@@ -799,7 +832,7 @@ private slots:
         Premi("po");
         Premi(Qt::Key_Return);
         Premi(Qt::Key_Return);
-        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;14.00.00;21.12.00;0;Pomeriggio;7.12.00"));
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("6/3/2008;14.00.00;21.12.00;0;Pomeriggio;8.00.00"));
     }
 
     // Every field, kind and button is reached by its underlined letter.
@@ -823,7 +856,7 @@ private slots:
         // The skipped-rest box's letter ticks it, as a click does, and ticks it off again.
         QTest::keyClick(m.data, Qt::Key_T, Qt::AltModifier);
         QTRY_VERIFY(m.salto->isChecked());
-        QCOMPARE(m.fisso->text(), QStringLiteral("07.00.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
         QTest::keyClick(m.salto, Qt::Key_T, Qt::AltModifier);
         QTRY_VERIFY(!m.salto->isChecked());
         QTest::keyClick(m.salto, Qt::Key_D, Qt::AltModifier);
@@ -860,6 +893,190 @@ private slots:
         QTRY_COMPARE(Mostrati().size(), 1);
         QCOMPARE(a.LeggiArchivio().size(), 4);
         QCOMPARE(m.uscita->selectedText(), QStringLiteral("25"));
+    }
+
+    // The expected hours follow the date typed, unless the user typed them;
+    // a weekday holiday proposes none and is named beside the date.
+    void ore_previste_seguono_la_data() {
+        Ambiente a(Lunedi14);
+        a.CaricaArchivio(SettimanaUfficio);
+        OrarioDUfficio();
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        auto* festa = Controllo<QLabel>(m.w, "lblFesta");
+        QCOMPARE(m.data->text(), QStringLiteral("12/12/2026"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00")); // Saturday
+        const QList<QPair<QString, QString>> date = {
+            {"14122026", "07.12.00"}, // Monday: was kept at 00.00.00 and saved with 0
+            {"08122026", "00.00.00"}, // Tuesday, Immacolata
+            {"09122026", "07.12.00"}, // Wednesday
+            {"12122026", "00.00.00"}, // Saturday over a proposed Wednesday: no longer 07.12.00
+        };
+        for (const auto& [cifre, ore] : date) {
+            NuovaData(m.data, cifre);
+            QCOMPARE(m.fisso->text(), ore);
+            QCOMPARE(festa->text(), cifre == "08122026" ? QStringLiteral("Immacolata Concezione") : QString());
+        }
+        // Hours the user typed stay whatever the date.
+        Digita(m.fisso, "06");
+        NuovaData(m.data, "14122026");
+        QCOMPARE(m.fisso->text(), QStringLiteral("06.00.00"));
+        m.entrata->setText("08.00.00");
+        m.uscita->setText("14.00.00");
+        m.servizio->setEditText("Ufficio");
+        Clicca(m.salva);
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("14/12/2026;8.00.00;14.00.00;0;Ufficio;6.00.00"));
+        EliminaChiuse();
+
+        // A contract that counts weekday holidays keeps the day's hours there.
+        OrarioDUfficio(true);
+        m = Apri();
+        NuovaData(m.data, "08122026");
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        QCOMPARE(Controllo<QLabel>(m.w, "lblFesta")->text(), QStringLiteral("Immacolata Concezione"));
+        // 4 October is a holiday from 2026 on.
+        OrarioDUfficio();
+        NuovaData(m.data, "04102027");
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        QCOMPARE(Controllo<QLabel>(m.w, "lblFesta")->text(), QStringLiteral("San Francesco d'Assisi"));
+        NuovaData(m.data, "04102024");
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+    }
+
+    // A further line on a date proposes what remains of the day's hours, and
+    // the question says what the date already expects; Recupero debits the day.
+    void giorno_diviso_e_recupero() {
+        Ambiente a(Lunedi14);
+        a.CaricaArchivio(QStringList(SettimanaUfficio) << "14/12/2026;8.00.00;11.36.00;0;Ufficio;3.36.00");
+        OrarioDUfficio();
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        NuovaData(m.data, "14122026");
+        QCOMPARE(m.fisso->text(), QStringLiteral("03.36.00"));
+        m.entrata->setText("13.00.00");
+        m.uscita->setText("16.36.00");
+        m.servizio->setEditText("Ufficio");
+        Rispondi(QMessageBox::Yes);
+        Clicca(m.continua);
+        Elabora();
+        QCOMPARE(TestiMostrati(), QStringList{"La data immessa è già presente nell'archivio.\r\nPer questa data sono "
+                                              "già previste 3.36 ore.\r\nVuoi comunque salvare questi dati?"});
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("14/12/2026;13.00.00;16.36.00;0;Ufficio;3.36.00"));
+        // A third line: nothing remains, never below 0.
+        NuovaData(m.data, "14122026");
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        // Recupero on Tuesday 15/12: the day's hours, the times 0.
+        NuovaData(m.data, "15122026");
+        Clicca(m.Tipo(3));
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        QCOMPARE(m.entrata->text(), QStringLiteral("00.00.00"));
+        Clicca(m.continua);
+        Elabora();
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("15/12/2026;0;0;0;Recupero;7.12.00"));
+        // The skipped-rest box gives the date's hours: Saturday 19/12 has none, Friday 18/12 7.12.
+        NuovaData(m.data, "19122026");
+        Clicca(m.salto);
+        QCOMPARE(m.fisso->text(), QStringLiteral("00.00.00"));
+        Clicca(m.salto);
+        NuovaData(m.data, "18122026");
+        Clicca(m.salto);
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+    }
+
+    // The template is the usual pair of the service, entry and exit only; a
+    // shift defined in the settings wins, with its own hours when it has them.
+    void modello_usuale_e_turni_definiti() {
+        Ambiente a(Lunedi14);
+        a.CaricaArchivio(SettimanaUfficio); // the last Ufficio, Friday 11/12, was a short 8-12
+        OrarioDUfficio();
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        NuovaData(m.data, "14122026");
+        QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier);
+        Premi("u");
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Ufficio"));
+        QCOMPARE(m.entrata->text(), QStringLiteral("08.00.00"));
+        QCOMPARE(m.uscita->text(), QStringLiteral("15.12.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00"));
+        Clicca(m.chiudi);
+        EliminaChiuse();
+        Mostrati().clear();
+
+        Predefiniti p = Stato().LeggiPredefiniti();
+        p.turni = {{"Notte", "21.00.00", "07.00.00", "10.00.00"}, {"Ufficio", "09.00.00", "16.12.00", {}}};
+        QVERIFY(Stato().ImpostaPredefiniti(p).ok);
+        m = Apri();
+        NuovaData(m.data, "14122026");
+        QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier);
+        Premi("n"); // never used, yet offered: it is defined
+        QCOMPARE(m.servizio->currentText(), QStringLiteral("Notte"));
+        QCOMPARE(m.entrata->text(), QStringLiteral("21.00.00"));
+        QCOMPARE(m.uscita->text(), QStringLiteral("07.00.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("10.00.00"));
+        Premi(Qt::Key_Return);
+        Premi(Qt::Key_Return);
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("14/12/2026;21.00.00;7.00.00;0;Notte;10.00.00"));
+        m = Apri();
+        QCOMPARE(m.data->text(), QStringLiteral("15/12/2026"));
+        QTest::keyClick(m.w, Qt::Key_S, Qt::AltModifier);
+        Premi("u");
+        QCOMPARE(m.entrata->text(), QStringLiteral("09.00.00")); // the defined times, not the history's
+        QCOMPARE(m.uscita->text(), QStringLiteral("16.12.00"));
+        QCOMPARE(m.fisso->text(), QStringLiteral("07.12.00")); // no hours of its own: the date's
+    }
+
+    // Entries that look wrong ask first, naming the day in words, with "No"
+    // the default; after a refused date, typing over its marked part changes only that part.
+    void valori_insoliti_chiedono_conferma() {
+        Ambiente a(Lunedi14);
+        a.CaricaArchivio(SettimanaUfficio);
+        OrarioDUfficio();
+        Modulo m = Apri();
+        QVERIFY(m.w);
+        m.data->setText("14/12/2026");
+        m.servizio->setEditText("Ufficio");
+        struct Caso {
+            QString data, entrata, uscita, testo;
+        };
+        const QList<Caso> casi = {
+            {"14/12/2026", "08.00.00", "08.00.00",
+             "L'entrata e l'uscita di lunedì 14/12/2026 sono uguali (08.00.00): 0 ore di lavoro."},
+            {"14/12/2026", "07.00.00", "04.30.00",
+             "Dalle 07.00.00 alle 04.30.00 di lunedì 14/12/2026 sono 21.30 ore di lavoro, più di 16."},
+            {"30/11/4020", "08.00.00", "15.12.00", "La data lunedì 30/11/4020 è lontana più di un anno dal 2026."},
+        };
+        for (const Caso& c : casi) {
+            Mostrati().clear();
+            m.data->setText(c.data);
+            m.entrata->setText(c.entrata);
+            m.uscita->setText(c.uscita);
+            Rispondi(QMessageBox::No);
+            Clicca(m.continua);
+            Elabora();
+            QCOMPARE(TestiMostrati(), QStringList{c.testo + "\r\nVuoi salvare comunque questi dati?"});
+            QCOMPARE(Mostrati().first().icona, QMessageBox::Question);
+            QCOMPARE(Mostrati().first().predefinito, QMessageBox::No);
+            QCOMPARE(a.LeggiArchivio(), SettimanaUfficio);
+            QCOMPARE(m.data->text(), c.data);
+        }
+        // "Sì" saves it as typed.
+        Mostrati().clear();
+        m.data->setText("14/12/2026");
+        m.entrata->setText("08.00.00");
+        m.uscita->setText("08.00.00");
+        Clicca(m.continua);
+        Elabora();
+        QCOMPARE(a.LeggiArchivio().last(), QStringLiteral("14/12/2026;8.00.00;8.00.00;0;Ufficio;7.12.00"));
+
+        // A refused date with its month marked: "11/12" typed over it never reaches the year.
+        Mostrati().clear();
+        NuovaData(m.data, "04132026");
+        QTest::keyClick(m.data, Qt::Key_Return);
+        Elabora();
+        QCOMPARE(Mostrati().size(), 1);
+        QCOMPARE(m.data->selectedText(), QStringLiteral("13"));
+        QTest::keyClicks(m.data, "11/12");
+        QCOMPARE(m.data->text(), QStringLiteral("04/11/2026"));
     }
 
     void chiudi_non_scrive_nulla() {
