@@ -484,7 +484,7 @@ Esito StatoArchivio::SostituisciArchivio(std::string contenuto,
             return fallito(pronto.motivo);
         }
         Sostituzione come = Sostituzione::NonScambiabile;
-        if (const int codice = Sostituisci(temporaneo, archivio, guasto_, come); codice != 0) {
+        if (const int codice = tempix::Sostituisci(temporaneo, archivio, guasto_, come); codice != 0) {
             unlink(temporaneo.c_str());
             pulisci();
             return fallito("impossibile sostituire il file " + archivio + " (" + DescriviErrore(codice) + ")");
