@@ -183,12 +183,12 @@ Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
     tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { reject(); });
 
     // Two columns, so the window fits a small screen at a large scale.
-    auto* destra = new QVBoxLayout;
-    destra->addWidget(patrono);
-    destra->addWidget(turni, 1);
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(ore);
+    sinistra->addWidget(patrono);
     auto* colonne = new QHBoxLayout;
-    colonne->addWidget(ore);
-    colonne->addLayout(destra, 1);
+    colonne->addLayout(sinistra);
+    colonne->addWidget(turni, 1);
     auto* principale = new QVBoxLayout(this);
     principale->addLayout(colonne);
     principale->addLayout(pulsanti);
