@@ -239,8 +239,9 @@ void ControllaTabelle(const fs::path& cartella, const std::string& dove) {
     for (std::size_t i = 0; i < letto.Archivio.size(); ++i) {
         ASSERT_EQ(letto.Archivio.Chiave(i), tempix::ChiaveRiga(letto.Archivio[i])) << dove;
         ASSERT_EQ(letto.Archivio.Giorno(i).Chiave(), letto.Archivio.Chiave(i)) << dove;
-        if (i > 0)
+        if (i > 0) {
             ASSERT_LE(letto.Archivio.Chiave(i - 1), letto.Archivio.Chiave(i)) << dove;
+        }
     }
     std::multiset<std::string> danneggiate;
     for (const auto& d : letto.RigheDanneggiate)
