@@ -136,7 +136,7 @@ Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
         {QStringLiteral("Nome"), QStringLiteral("Entrata"), QStringLiteral("Uscita"), QStringLiteral("Ore previste")});
     tblTurni_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     tblTurni_->verticalHeader()->hide();
-    tblTurni_->setMinimumHeight(tblTurni_->fontMetrics().height() * 7);
+    tblTurni_->setMinimumHeight(tblTurni_->fontMetrics().height() * 6);
     tblTurni_->setTabKeyNavigation(false);
     auto* etichettaTurni = new QLabel(
         QStringLiteral("T&urni definiti (orari hh.mm; ore previste facoltative, altrimenti quelle del giorno):"),
@@ -182,10 +182,15 @@ Impostazioni::Impostazioni(QWidget* parent) : QDialog(parent) {
     auto* tasti = new TastiFinestra(this);
     tasti->Scorciatoia(QKeySequence(Qt::Key_Escape), [this] { reject(); });
 
+    // Two columns, so the window fits a small screen at a large scale.
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(ore);
+    sinistra->addWidget(patrono);
+    auto* colonne = new QHBoxLayout;
+    colonne->addLayout(sinistra);
+    colonne->addWidget(turni, 1);
     auto* principale = new QVBoxLayout(this);
-    principale->addWidget(ore);
-    principale->addWidget(patrono);
-    principale->addWidget(turni);
+    principale->addLayout(colonne);
     principale->addLayout(pulsanti);
     Carica();
 }

@@ -102,12 +102,13 @@ void Mese::ImpostaFinestra() {
     auto* cmdNew = pulsante("cmdNew", "&Inserisci nuovo orario", &Mese::cmdNew_Click);
     cmdEdit_ = pulsante("cmdEdit", "&Modifica orario selezionato", &Mese::cmdEdit_Click);
     cmdDelete_ = pulsante("cmdDelete", "&Elimina orario selezionato", &Mese::cmdDelete_Click);
-    auto* cmdRicalcola = pulsante("cmdRicalcola", "&Ricalcola ore previste…", &Mese::cmdRicalcola_Click);
-    cmdRicalcola->setToolTip(QStringLiteral("Riporta le ore previste del mese a quelle delle impostazioni"));
     const ComandiReport report = CreaComandiReport(this, gestione, QStringLiteral("&Stampa mese visualizzato"),
                                                    {PeriodoVista::Tipo::Mese, anno_, mese_}, grid_);
     for (QPushButton* b : {report.stampa, report.pdf, report.csv})
         comandi->addWidget(b);
+    // After the report commands, so the keys that reach those stay as they were.
+    auto* cmdRicalcola = pulsante("cmdRicalcola", "&Ricalcola ore previste…", &Mese::cmdRicalcola_Click);
+    cmdRicalcola->setToolTip(QStringLiteral("Riporta le ore previste del mese a quelle delle impostazioni"));
 
     auto* cmdExit = new QPushButton(QStringLiteral("Chiudi &finestra"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));

@@ -79,7 +79,8 @@ private slots:
         auto* g = w->Griglia();
         QCOMPARE(g->Rows(), 5);
         const QList<QStringList> attese = {
-            {"Gennaio 2009", "1", "1", "1", "1", "0", "0", "1", "14.24", "21.36", "-432"},
+            // Worked dates 2/1 and 6/1 (Epiphany); the flagged rest day 4/1 is no longer subtracted twice.
+            {"Gennaio 2009", "2", "1", "1", "1", "0", "0", "1", "14.24", "21.36", "-432"},
             {"Febbraio 2009", "0", "0", "0", "0", "0", "0", "0", "0.00", "0.00", "0"},
             {"Marzo 2009", "1", "0", "0", "0", "1", "1", "1", "9.17", "28.48", "-1171"},
             {"Aprile 2009", "1", "0", "0", "1", "0", "0", "0", "7.12", "7.12", "0"},
@@ -96,7 +97,7 @@ private slots:
         Anno* w = Apri(2009);
         const QList<QPair<const char*, const char*>> attese = {
             {"Label1", "Totali anno 2009:"},
-            {"lblGior", "5"},
+            {"lblGior", "6"},
             {"lblSal", "1"},
             {"lblRip", "1"},
             {"lblFest", "3"},
