@@ -80,6 +80,7 @@ VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese) {
         minutiMese += g.Differenza();
         conteggio.Aggiungi(g);
         vista.righe.push_back(CelleGiorno(g, i));
+        vista.chiavi.push_back(ChiaviCelleGiorno(g, i));
         vista.linee.emplace_back(archivio[i]);
     });
     const ContatoriGiorni c = conteggio.Contatori();
@@ -121,6 +122,7 @@ VistaRiepilogo CalcolaVistaAnno(const TabellaRighe& archivio, int anno) {
     for (int m = 1; m <= ultimo; ++m) {
         const ContatoriGiorni c = mesi[static_cast<std::size_t>(m)].Contatori();
         vista.righe.push_back(CelleContatori(MeseAnno(m, anno), c));
+        vista.chiavi.push_back(ChiaviContatori(m, c));
         saldo += c.minutiLavorati - c.minutiPrevisti;
         vista.grafico.push_back({NomeMeseMaiuscolo(m).substr(0, 3), c.minutiLavorati, c.minutiPrevisti, saldo});
     }
@@ -161,6 +163,7 @@ VistaRiepilogo CalcolaVistaAnni(const TabellaRighe& archivio, const std::vector<
     for (const int anno : ordinati) {
         const ContatoriGiorni c = anni[anno].Contatori();
         vista.righe.push_back(CelleContatori(std::to_string(anno), c));
+        vista.chiavi.push_back(ChiaviContatori(anno, c));
         saldo += c.minutiLavorati - c.minutiPrevisti;
         vista.grafico.push_back({std::to_string(anno), c.minutiLavorati, c.minutiPrevisti, saldo});
         totale.giorniLavorati += c.giorniLavorati;
@@ -175,6 +178,7 @@ VistaRiepilogo CalcolaVistaAnni(const TabellaRighe& archivio, const std::vector<
         totale.minutiPrevisti += c.minutiPrevisti;
     }
     std::reverse(vista.righe.begin(), vista.righe.end());
+    std::reverse(vista.chiavi.begin(), vista.chiavi.end());
     const auto totali = CelleContatori("Totali anni:", totale);
     for (std::size_t i = 0; i < totali.size(); ++i)
         vista.etichette.emplace(EtichetteTotaliAnno[i], totali[i]);
@@ -194,6 +198,35 @@ std::array<std::string, 10> CelleGiorno(const Giorno& g, std::size_t indice) {
             ScriviOraArchivio(g.fisso),
             std::to_string(g.Differenza()),
             std::to_string(indice)};
+}
+
+namespace {
+long long SecondiOra(const Ora& ora) {
+    return ora.ore * 3600LL + ora.minuti * 60LL + ora.secondi;
+}
+} // namespace
+
+ChiaviGiorno ChiaviCelleGiorno(const Giorno& g, std::size_t indice) {
+    const long long giorno = std::chrono::sys_days{g.data}.time_since_epoch().count();
+    return {std::nullopt,          giorno,
+            SecondiOra(g.entrata), SecondiOra(g.uscita),
+            g.salto ? 1 : 0,       std::nullopt,
+            g.MinutiLavorati(),    g.MinutiPrevisti(),
+            g.Differenza(),        static_cast<long long>(indice)};
+}
+
+ChiaviRiepilogo ChiaviContatori(long long primo, const ContatoriGiorni& c) {
+    return {primo,
+            c.giorniLavorati,
+            c.salti,
+            c.riposi,
+            c.festivi,
+            c.ferie,
+            c.malattie,
+            c.recuperi + c.permessi,
+            c.minutiLavorati,
+            c.minutiPrevisti,
+            c.minutiLavorati - c.minutiPrevisti};
 }
 
 std::array<std::string, 11> CelleContatori(std::string primo, const ContatoriGiorni& c) {
@@ -314,6 +347,7 @@ VistaMese CalcolaRicerca(const TabellaRighe& archivio, int anno, int mese, ModoR
             return;
         t.Aggiungi(g);
         vista.righe.push_back(CelleGiorno(g, i));
+        vista.chiavi.push_back(ChiaviCelleGiorno(g, i));
     });
     vista.etichette = {
         {"lblLav", std::to_string(t.giorni)},     {"lblOre", FormattaMinuti(t.lavorati)},

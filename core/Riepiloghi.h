@@ -58,11 +58,18 @@ struct PuntoGrafico {
 // The texts a view shows beside its grid, by the objectName of their labels.
 using Etichette = std::map<std::string, std::string, std::less<>>;
 
+// The sort keys of a row's cells, for the columns that show a number: a date as a day count (days since
+// 1/1/1970), a time in seconds since midnight, hours and differences in minutes, counts as they are;
+// nothing for a text column. The grids sort by these, never by the text shown.
+using ChiaviGiorno = std::array<std::optional<long long>, 10>;
+using ChiaviRiepilogo = std::array<std::optional<long long>, 11>;
+
 // Everything the month view shows for one month: its rows, in date order,
 // and its statistics, the hour bank at the end of the month among them
 // ("lblDiffTot", "lblMinTot").
 struct VistaMese {
     std::vector<std::array<std::string, 10>> righe;
+    std::vector<ChiaviGiorno> chiavi; // one per row
     std::vector<std::string> linee; // each row's archive line, as stored (month view only)
     Etichette etichette;
 };
@@ -74,6 +81,7 @@ VistaMese CalcolaVistaMese(const TabellaRighe& archivio, int anno, int mese);
 // "lblDiffOre"). Both carry their chart, in calendar order.
 struct VistaRiepilogo {
     std::vector<std::array<std::string, 11>> righe;
+    std::vector<ChiaviRiepilogo> chiavi; // one per row
     Etichette etichette;
     std::vector<PuntoGrafico> grafico;
 };
@@ -85,9 +93,14 @@ VistaRiepilogo CalcolaVistaAnni(const TabellaRighe& archivio, const std::vector<
 // hours, expected hours, difference in minutes, Archivio index.
 std::array<std::string, 10> CelleGiorno(const Giorno& giorno, std::size_t indice);
 
+ChiaviGiorno ChiaviCelleGiorno(const Giorno& giorno, std::size_t indice);
+
 // The eleven cells of a year-view or multi-year row: `primo` (the month or the
 // year), the day counts, worked and expected hours and the difference in minutes.
 std::array<std::string, 11> CelleContatori(std::string primo, const ContatoriGiorni& c);
+
+// `primo` is the first column's key: the month (1-12) or the year.
+ChiaviRiepilogo ChiaviContatori(long long primo, const ContatoriGiorni& c);
 
 // The leading whole number of a cell text ("-30" gives -30, "" gives 0).
 long long ValoreNumerico(std::string_view testo);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <cmath>
 
 namespace tempix {
 
@@ -113,6 +114,16 @@ struct DateKey {
     const QString* text = nullptr;
 };
 
+// The value the filler set for the cell, or nothing.
+std::optional<double> SetValue(const SortColumn& column, int slot) {
+    if (!column.value)
+        return std::nullopt;
+    const double v = column.value(slot);
+    if (std::isnan(v))
+        return std::nullopt;
+    return v;
+}
+
 bool SortRange(std::vector<int>& order, int lo, int hi, const SortColumn& column) {
     if (hi <= lo)
         return true;
@@ -120,7 +131,11 @@ bool SortRange(std::vector<int>& order, int lo, int hi, const SortColumn& column
     case SortKey::Number:
         SortByKeys<double>(
             order, lo, hi, column.ascending,
-            [&](int slot) { return gridrules::LeadingNumber(column.text(slot)).value_or(0.0); },
+            [&](int slot) {
+                if (const auto v = SetValue(column, slot))
+                    return *v;
+                return gridrules::LeadingNumber(column.text(slot)).value_or(0.0);
+            },
             [](double a, double b) { return a < b; });
         return true;
     case SortKey::Date:
@@ -131,6 +146,8 @@ bool SortRange(std::vector<int>& order, int lo, int hi, const SortColumn& column
             order, lo, hi, column.ascending,
             [&](int slot) {
                 const QString& text = column.text(slot);
+                if (const auto v = SetValue(column, slot))
+                    return DateKey{true, static_cast<qint64>(*v), &text};
                 const auto day = DateDayNumber(text);
                 return DateKey{day.has_value(), day.value_or(0), &text};
             },

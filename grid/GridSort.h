@@ -97,6 +97,9 @@ struct SortColumn {
     bool ascending = true;
     std::function<const QString&(int slot)> text;
     std::function<bool(int slot)> checked;
+    // The cell's own sort value (NaN when none): a number column sorts by it, a date column takes it as
+    // the day number QDate::toJulianDay gives; the text is read only for cells without one.
+    std::function<double(int slot)> value;
     // Custom sort: whether row `slot` goes in front of row `other` (the handler's Swap). Returns nothing
     // when the rows changed under the sort (a handler added or removed rows): the sort is then abandoned.
     std::function<std::optional<bool>(bool ascending, int slot, int other)> swap;

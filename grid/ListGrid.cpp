@@ -987,10 +987,22 @@ void ListGrid::SetCellText(int vRow, int vCol, const QString& text) {
     StoreCellText(vRow, vCol, text, true);
 }
 
+double ListGrid::CellSortValue(int vRow, int vCol) const {
+    const CellRecord* cell = CellAt(vRow, vCol);
+    return cell ? cell->sortValue : std::numeric_limits<double>::quiet_NaN();
+}
+
+void ListGrid::SetCellSortValue(int vRow, int vCol, double value) {
+    if (CellRecord* cell = CellAt(vRow, vCol))
+        cell->sortValue = value;
+}
+
 void ListGrid::StoreCellText(int position, int col, const QString& text, bool markChanged) {
     RowRecord& row = RowAt(position);
     CellRecord& cell = row.cells[size_t(col)];
     cell.text = text;
+    // A value set for the old text would sort the new one wrongly.
+    cell.sortValue = std::numeric_limits<double>::quiet_NaN();
     if (m_cols[size_t(col)].dataType == 3) {
         if (gridrules::TextToBool(text).value_or(false))
             cell.flags |= 2;

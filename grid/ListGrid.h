@@ -24,6 +24,7 @@
 #include <QVariantMap>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 class QLineEdit;
@@ -66,6 +67,9 @@ struct CellRecord {
     int16_t format = -1; // index into the shared format table, -1 = grid colours
     uint16_t flags = 0;  // 2 checked, 8 changed, 16 bold, 32 italic, 64 underline, 128 word wrap
     int16_t image = 0;   // image index or progress value
+    // The value a number or date column sorts this cell by, set by whoever filled the cell from a number;
+    // NaN when the column's type reads the key from the text. A new text clears it.
+    double sortValue = std::numeric_limits<double>::quiet_NaN();
 };
 
 struct RowRecord {
@@ -267,6 +271,10 @@ public:
     // ---- cells ----------------------------------------------------------
     Q_INVOKABLE QString CellText(int vRow = -1, int vCol = -1) const;
     void SetCellText(int vRow, int vCol, const QString& text);
+    // The sort key of a cell in a number (1) or date (2) column, for a text shown from a number the caller
+    // already has (minutes shown as "h.mm", a date as dd/mm/yyyy); NaN when none was set.
+    double CellSortValue(int vRow = -1, int vCol = -1) const;
+    void SetCellSortValue(int vRow, int vCol, double value);
     QVariant CellValue(int vRow = -1, int vCol = -1) const;
     void SetCellValue(int vRow, int vCol, const QVariant& value);
     int CellAlignment(int vRow = -1, int vCol = -1) const;

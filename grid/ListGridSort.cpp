@@ -77,6 +77,11 @@ void ListGrid::Sort(int vCol1, int vCol1SortType, int vCol2, int vCol2SortType) 
         column.text = [this, col](int slot) -> const QString& {
             return CellTextOfSlot(m_rows[static_cast<size_t>(slot)], col);
         };
+        column.value = [this, col](int slot) {
+            const auto& cells = m_rows[static_cast<size_t>(slot)].cells;
+            return static_cast<size_t>(col) < cells.size() ? cells[static_cast<size_t>(col)].sortValue
+                                                           : std::numeric_limits<double>::quiet_NaN();
+        };
         column.checked = [this, col](int slot) {
             const auto& cells = m_rows[static_cast<size_t>(slot)].cells;
             return static_cast<size_t>(col) < cells.size() && (cells[static_cast<size_t>(col)].flags & 2) != 0;

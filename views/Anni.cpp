@@ -30,7 +30,7 @@ struct Colonna {
 // Widths (twips), alignments and data types of the columns titled riepiloghi::TitoliAnni.
 constexpr Colonna ColonneAnni[] = {
     {1500, 5, 1}, {1000, 5, 1}, {1000, 5, 1}, {1000, 5, 1}, {1000, 5, 1}, {1000, 5, 1},
-    {1000, 5, 1}, {1000, 5, 1}, {1200, 6, 0}, {1200, 6, 0}, {1000, 6, 1},
+    {1000, 5, 1}, {1000, 5, 1}, {1200, 6, 1}, {1200, 6, 1}, {1000, 6, 1},
 };
 
 } // namespace
@@ -84,7 +84,7 @@ void Anni::RiempiGriglia() {
     grid_->Clear();
     grid_->SetRedraw(false);
     for (std::size_t i = 0; i < vista.righe.size(); ++i)
-        grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));
+        grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i], vista.chiavi[i]), static_cast<int>(i));
     grid_->SetRedraw(true);
     totali_->Mostra(vista.etichette);
     diffOre_->setText(QString::fromStdString(vista.etichette.at("lblDiffOre")));

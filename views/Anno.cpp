@@ -76,7 +76,7 @@ void Anno::Carica() {
     grid_->Clear();
     grid_->SetRedraw(false);
     for (std::size_t i = 0; i < vista.righe.size(); ++i)
-        grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i]), static_cast<int>(i));
+        grid_->SetRowData(griglia::AggiungiRiga(*grid_, vista.righe[i], vista.chiavi[i]), static_cast<int>(i));
     grid_->SetRedraw(true);
     totali_->Mostra(vista.etichette);
     diffOre_->setText(Testo(vista.etichette.at("lblDiffOre")));

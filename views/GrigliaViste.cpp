@@ -38,10 +38,11 @@ void ColonneGiorno(ListGrid& g) {
         int tipo;
         bool visibile;
     };
-    // The columns titled riepiloghi::TitoliGiorno; the last, the archive index, stays hidden.
+    // The columns titled riepiloghi::TitoliGiorno; the last, the archive index, stays hidden. The date,
+    // the times, the hours and the difference sort by the keys their rows are filled with.
     static constexpr Colonna colonne[] = {
-        {1000, 4, 0, true}, {1000, 5, 0, true}, {1000, 6, 0, true}, {1000, 6, 0, true}, {1000, 5, 3, true},
-        {2000, 4, 0, true}, {1000, 6, 0, true}, {1000, 6, 0, true}, {1000, 6, 0, true}, {1000, 5, 1, false},
+        {1000, 4, 0, true}, {1000, 5, 2, true}, {1000, 6, 1, true}, {1000, 6, 1, true}, {1000, 5, 3, true},
+        {2000, 4, 0, true}, {1000, 6, 1, true}, {1000, 6, 1, true}, {1000, 6, 1, true}, {1000, 5, 1, false},
     };
     for (std::size_t i = 0; i < std::size(colonne); ++i) {
         const std::string_view titolo = riepiloghi::TitoliGiorno[i];

@@ -7,6 +7,7 @@ class QEvent;
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ inline constexpr int ColonnaServizio = 5;
 
 // Appends a row: column 0 through AddItem, the others through CellText; returns the row.
 template <std::size_t N> int AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle);
+// The same, each cell that has a key sorting by it (a date column's key counts days since 1/1/1970).
+template <std::size_t N>
+int AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle,
+                 const std::array<std::optional<long long>, N>& chiavi);
 
 // The rows in display order, each as the position its RowData holds (the
 // views store there the row's place in the order they filled it in).
@@ -63,5 +68,21 @@ template <std::size_t N> int tempix::griglia::AggiungiRiga(ListGrid& g, const st
     const int r = g.AddItem(QString::fromStdString(celle[0]));
     for (std::size_t c = 1; c < N; ++c)
         g.SetCellText(r, static_cast<int>(c), QString::fromStdString(celle[c]));
+    return r;
+}
+
+template <std::size_t N>
+int tempix::griglia::AggiungiRiga(ListGrid& g, const std::array<std::string, N>& celle,
+                                  const std::array<std::optional<long long>, N>& chiavi) {
+    // QDate's day number of 1/1/1970, the grid's key for a date.
+    constexpr long long giornoGiuliano1970 = 2440588;
+    const int r = AggiungiRiga(g, celle);
+    for (std::size_t c = 0; c < N; ++c) {
+        if (!chiavi[c])
+            continue;
+        const int colonna = static_cast<int>(c);
+        const long long chiave = *chiavi[c] + (g.ColType(colonna) == 2 ? giornoGiuliano1970 : 0);
+        g.SetCellSortValue(r, colonna, static_cast<double>(chiave));
+    }
     return r;
 }

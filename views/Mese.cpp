@@ -175,7 +175,7 @@ void Mese::Carica() {
     grid_->Clear();
     grid_->SetRedraw(false);
     for (std::size_t i = 0; i < vista.righe.size(); ++i) {
-        const int r = griglia::AggiungiRiga(*grid_, vista.righe[i]);
+        const int r = griglia::AggiungiRiga(*grid_, vista.righe[i], vista.chiavi[i]);
         grid_->SetRowData(r, static_cast<int>(i));
         // Each row names the line it shows, so no change can fall on another day.
         grid_->SetRowTag(r, Testo(vista.linee[i]));

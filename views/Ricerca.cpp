@@ -232,8 +232,8 @@ void Ricerca::Cerca() {
     const riepiloghi::VistaMese trovati = riepiloghi::CalcolaRicerca(Stato().Archivio, anno, mese, modo, servizio);
     grid_->Clear();
     grid_->SetRedraw(false);
-    for (const auto& celle : trovati.righe)
-        griglia::AggiungiRiga(*grid_, celle);
+    for (std::size_t i = 0; i < trovati.righe.size(); ++i)
+        griglia::AggiungiRiga(*grid_, trovati.righe[i], trovati.chiavi[i]);
     grid_->SetRedraw(true);
     setWindowTitle(Testo(riepiloghi::TitoloRicerca(anno, mese, modo, servizio)));
     for (const auto& [nome, testo] : trovati.etichette)

@@ -85,6 +85,45 @@ TEST_F(ArchivioFuoriOrdine, AnniEBancaOreInOrdine) {
     EXPECT_EQ(riepiloghi::SaldoFinoA(stato.Archivio, *LeggiData("31/12/2026")), -180);
 }
 
+// Every row carries the numbers its cells were written from, so a grid sorts by them and not by the text.
+TEST_F(ArchivioFuoriOrdine, ChiaviDiOrdinamentoAccantoAlleRighe) {
+    using std::chrono::sys_days;
+    const auto mese = riepiloghi::CalcolaVistaMese(stato.Archivio, 2023, 1);
+    ASSERT_EQ(mese.chiavi.size(), mese.righe.size());
+    ASSERT_EQ(mese.righe.size(), 2u);
+    const riepiloghi::ChiaviGiorno& k = mese.chiavi[1]; // 5/1/2023 14.00-15.00 Seconda, nothing expected
+    EXPECT_EQ(k[0], std::nullopt);
+    EXPECT_EQ(k[1], sys_days{*LeggiData("5/1/2023")}.time_since_epoch().count());
+    EXPECT_EQ(k[2], 14 * 3600);
+    EXPECT_EQ(k[3], 15 * 3600);
+    EXPECT_EQ(k[5], std::nullopt);
+    EXPECT_EQ(k[6], 60);
+    EXPECT_EQ(k[7], 0);
+    EXPECT_EQ(k[8], 60);
+    EXPECT_EQ(mese.chiavi[0][8], 120 - 420);
+
+    const auto trovati =
+        riepiloghi::CalcolaRicerca(stato.Archivio, 2026, 0, riepiloghi::ModoRicerca::Servizio, "Mattina");
+    ASSERT_EQ(trovati.chiavi.size(), 2u);
+    EXPECT_EQ(trovati.chiavi[0][1], sys_days{*LeggiData("1/3/2026")}.time_since_epoch().count());
+    EXPECT_EQ(trovati.chiavi[1][6], 480);
+
+    const auto anno = riepiloghi::CalcolaVistaAnno(stato.Archivio, 2026);
+    ASSERT_EQ(anno.chiavi.size(), anno.righe.size());
+    EXPECT_EQ(anno.chiavi[2][0], 3); // "Marzo 2026"
+    EXPECT_EQ(anno.chiavi[2][8], 420);
+    EXPECT_EQ(anno.chiavi[2][10], 0);
+
+    // The multi-year rows run newest first: their keys with them.
+    const auto anni = riepiloghi::CalcolaVistaAnni(stato.Archivio, stato.ElencoAnni);
+    ASSERT_EQ(anni.chiavi.size(), 2u);
+    EXPECT_EQ(anni.chiavi[0][0], 2026);
+    EXPECT_EQ(anni.chiavi[0][8], 900);
+    EXPECT_EQ(anni.chiavi[1][0], 2023);
+    EXPECT_EQ(anni.chiavi[1][9], 420);
+    EXPECT_EQ(anni.chiavi[1][10], -240);
+}
+
 TEST_F(ArchivioFuoriOrdine, IlFileTornaInOrdineAlProssimoCambiamento) {
     // Reading writes nothing.
     EXPECT_TRUE(LeggiByte(stato.PercorsoArchivio()).starts_with("1/12/2026"));

@@ -54,6 +54,9 @@ private slots:
     void keysByColumnType_data();
     void keysByColumnType();
     void checkBoxColumnSortsByFlag();
+    void cellSortValuesDecide_data();
+    void cellSortValuesDecide();
+    void newTextDropsTheSortValue();
     void sameColumnTwiceSortsByOneColumn();
     void headerClicksFlipDirection();
     void newHeaderResetsTheOldOne();
@@ -248,6 +251,62 @@ void TestGridSort::keysByColumnType() {
     auto g = MakeGrid({type}, cells);
     g->Sort(0, sortType);
     QCOMPARE(Column(*g, 0), sorted);
+}
+
+void TestGridSort::cellSortValuesDecide_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QStringList>("ascending");
+    // Texts that sort one way as characters and as their leading numbers; the values set by the filler win.
+    QTest::newRow("hours shown as h.mm, keyed in minutes")
+        << 1 << QStringList{"10.00", "9.30", "100.05", "9.05"} << QList<double>{600, 570, 6005, 545}
+        << QStringList{"9.05", "9.30", "10.00", "100.05"};
+    QTest::newRow("differences") << 1 << QStringList{"-72", "120", "48"} << QList<double>{-72, 120, 48}
+                                 << QStringList{"-72", "48", "120"};
+    QTest::newRow("values against the text")
+        << 1 << QStringList{"a", "b", "c"} << QList<double>{3, 1, 2} << QStringList{"b", "c", "a"};
+    QTest::newRow("dates keyed by day number")
+        << 2 << QStringList{"16/9/2008", "2/4/2008", "lunedì"}
+        << QList<double>{double(QDate(2008, 9, 16).toJulianDay()), double(QDate(2008, 4, 2).toJulianDay()),
+                         double(QDate(2000, 1, 1).toJulianDay())}
+        << QStringList{"lunedì", "2/4/2008", "16/9/2008"};
+    QTest::newRow("equal values keep the display order")
+        << 1 << QStringList{"z", "y", "x", "w"} << QList<double>{2, 1, 2, 1} << QStringList{"y", "w", "z", "x"};
+}
+
+void TestGridSort::cellSortValuesDecide() {
+    QFETCH(int, type);
+    QFETCH(QStringList, cells);
+    QFETCH(QList<double>, values);
+    QFETCH(QStringList, ascending);
+    auto g = MakeGrid({type}, cells);
+    for (int r = 0; r < g->Rows(); ++r)
+        g->SetCellSortValue(r, 0, values[r]);
+    g->Sort(0, 1);
+    QCOMPARE(Column(*g, 0), ascending);
+    // Descending: a stable sort of the ascending result by falling keys.
+    g->Sort(0, 0);
+    QStringList expected;
+    QList<int> order;
+    for (const QString& text : ascending)
+        order << static_cast<int>(cells.indexOf(text));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return values[a] > values[b]; });
+    for (const int i : order)
+        expected << cells[i];
+    QCOMPARE(Column(*g, 0), expected);
+}
+
+void TestGridSort::newTextDropsTheSortValue() {
+    auto g = MakeGrid({1}, {"5", "7"});
+    g->SetCellSortValue(0, 0, 100);
+    QCOMPARE(g->CellSortValue(0, 0), 100.0);
+    QVERIFY(std::isnan(g->CellSortValue(1, 0)));
+    // An edited cell sorts by what it now shows, not by the value set for its old text.
+    g->SetCellText(0, 0, "6");
+    QVERIFY(std::isnan(g->CellSortValue(0, 0)));
+    g->Sort(0, 0);
+    QCOMPARE(Column(*g, 0), (QStringList{"7", "6"}));
 }
 
 void TestGridSort::checkBoxColumnSortsByFlag() {

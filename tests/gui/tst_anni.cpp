@@ -50,8 +50,8 @@ private slots:
         };
         const Col attese[] = {{"Anno", 1500, 5, 1},         {"Giornate", 1000, 5, 1},    {"Salti", 1000, 5, 1},
                               {"Riposi", 1000, 5, 1},       {"Fest. Infr.", 1000, 5, 1}, {"Ferie", 1000, 5, 1},
-                              {"Malattia", 1000, 5, 1},     {"Altro", 1000, 5, 1},       {"Ore lavorative", 1200, 6, 0},
-                              {"Ore previste", 1200, 6, 0}, {"Differenza", 1000, 6, 1}};
+                              {"Malattia", 1000, 5, 1},     {"Altro", 1000, 5, 1},       {"Ore lavorative", 1200, 6, 1},
+                              {"Ore previste", 1200, 6, 1}, {"Differenza", 1000, 6, 1}};
         QCOMPARE(g->Cols(), 11);
         for (int c = 0; c < 11; ++c) {
             QCOMPARE(g->ColHeading(c), QString::fromUtf8(attese[c].titolo));
@@ -175,6 +175,33 @@ private slots:
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(cella.center().x(), g->viewport()->height() - 3));
         QVERIFY(Mostrati().isEmpty());
         QCOMPARE(Finestra("Anni"), static_cast<QWidget*>(w));
+    }
+
+    void ore_ordinate_per_valore() {
+        // Hours as h.mm whose texts sort otherwise: "10.00" above "9.30" above "5.00" only by value.
+        Ambiente a;
+        a.CaricaArchivio({
+            "4/1/2010;7.00.00;17.00.00;0;Mattina;10.00.00",
+            "3/1/2011;8.00.00;17.30.00;0;Mattina;9.30.00",
+            "2/1/2012;8.00.00;13.00.00;0;Mattina;7.12.00",
+        });
+        Anni* w = Apri();
+        QVERIFY(w);
+        auto* g = w->Griglia();
+        auto anni = [g] {
+            QStringList v;
+            for (int r = 0; r < g->Rows(); ++r)
+                v << g->CellText(r, 0);
+            return v;
+        };
+        QCOMPARE(anni(), (QStringList{"2012", "2011", "2010"}));
+        g->Sort(8, 0); // worked hours, descending
+        QCOMPARE(anni(), (QStringList{"2010", "2011", "2012"}));
+        QCOMPARE(g->CellText(0, 8), QStringLiteral("10.00"));
+        g->Sort(9, 1); // expected hours, ascending: 7.12, 9.30, 10.00
+        QCOMPARE(anni(), (QStringList{"2012", "2011", "2010"}));
+        g->Sort(9, 0);
+        QCOMPARE(anni(), (QStringList{"2010", "2011", "2012"}));
     }
 
     void stampa() {

@@ -69,11 +69,12 @@ private slots:
             int tipo;
             bool visibile;
         };
-        const Col attese[] = {{"Giorno", 1000, 4, 0, true},       {"Data", 1000, 5, 0, true},
-                              {"Entrata", 1000, 6, 0, true},      {"Uscita", 1000, 6, 0, true},
+        // The date, the times, the hours and the difference are typed: they sort by value.
+        const Col attese[] = {{"Giorno", 1000, 4, 0, true},       {"Data", 1000, 5, 2, true},
+                              {"Entrata", 1000, 6, 1, true},      {"Uscita", 1000, 6, 1, true},
                               {"Salto riposo", 1000, 5, 3, true}, {"Servizio", 2000, 4, 0, true},
-                              {"Ore lav.", 1000, 6, 0, true},     {"Previste", 1000, 6, 0, true},
-                              {"Differenza", 1000, 6, 0, true},   {"Indice", 1000, 5, 1, false}};
+                              {"Ore lav.", 1000, 6, 1, true},     {"Previste", 1000, 6, 1, true},
+                              {"Differenza", 1000, 6, 1, true},   {"Indice", 1000, 5, 1, false}};
         QCOMPARE(g->Cols(), 10);
         for (int c = 0; c < 10; ++c) {
             QCOMPARE(g->ColHeading(c), QString::fromUtf8(attese[c].titolo));

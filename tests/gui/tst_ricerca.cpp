@@ -318,6 +318,48 @@ private slots:
         QCOMPARE(f.Statistiche(), prima);
     }
 
+    void ordinamento_per_valore() {
+        // Dates, times, hours and differences whose texts sort otherwise than their values; the fill is in
+        // date order, and the fourth and fifth rows share their hours and their difference.
+        Ambiente a;
+        a.CaricaArchivio({
+            "2/4/2009;10.00.00;16.00.00;0;Prova;7.12.00",  // 6.00, -72
+            "16/9/2009;9.30.00;18.42.00;0;Prova;7.12.00",  // 9.12, 120
+            "5/10/2009;8.00.00;16.00.00;0;Prova;7.12.00",  // 8.00, 48
+            "20/10/2009;7.00.00;17.00.00;0;Prova;7.12.00", // 10.00, 168
+            "3/11/2009;9.30.00;17.30.00;0;Prova;7.12.00",  // 8.00, 48
+        });
+        Finestra_ f = Apri();
+        QVERIFY(f.w);
+        struct Caso {
+            int colonna;
+            int verso; // 1 ascending, 0 descending
+            QStringList date;
+        };
+        const Caso casi[] = {
+            {1, 0, {"3/11/2009", "20/10/2009", "5/10/2009", "16/9/2009", "2/4/2009"}},
+            {2, 1, {"20/10/2009", "5/10/2009", "16/9/2009", "3/11/2009", "2/4/2009"}},
+            {3, 0, {"16/9/2009", "3/11/2009", "20/10/2009", "2/4/2009", "5/10/2009"}},
+            {6, 1, {"2/4/2009", "5/10/2009", "3/11/2009", "16/9/2009", "20/10/2009"}},
+            {6, 0, {"20/10/2009", "16/9/2009", "5/10/2009", "3/11/2009", "2/4/2009"}},
+            {8, 1, {"2/4/2009", "5/10/2009", "3/11/2009", "16/9/2009", "20/10/2009"}},
+            {8, 0, {"20/10/2009", "16/9/2009", "5/10/2009", "3/11/2009", "2/4/2009"}},
+        };
+        for (const Caso& c : casi) {
+            // Each sort starts from the search's own order.
+            f.servizi->setEditText("Prova");
+            f.Cerca();
+            QCOMPARE(f.g->Rows(), 5);
+            f.g->Sort(c.colonna, c.verso);
+            QCOMPARE(f.Date(), c.date);
+        }
+        // And back by date, ascending, from the difference order.
+        f.g->Sort(1, 1);
+        QCOMPARE(f.Date(), (QStringList{"2/4/2009", "16/9/2009", "5/10/2009", "20/10/2009", "3/11/2009"}));
+        QCOMPARE(f.g->CellText(0, 8), QStringLiteral("-72"));
+        QCOMPARE(f.g->CellText(0, 6), QStringLiteral("6.00.00"));
+    }
+
     void totali_di_un_anno_intero() {
         // Every day of 2012 worked 22 hours: far beyond what 16 bits hold.
         QStringList righe;
