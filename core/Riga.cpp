@@ -1,6 +1,7 @@
 #include "core/Riga.h"
 
 #include "core/Cp1252.h"
+#include "core/MemoriaRighe.h"
 
 #include <bit>
 #include <cstdint>
@@ -427,6 +428,63 @@ bool LeggiRigaFile(std::string_view byte, RigaFile& riga) {
     riga.cp1252 = alto;
     giorno.data = Data{std::chrono::year{static_cast<int>(anno)}, std::chrono::month{mese}, std::chrono::day{giornoMese}};
     giorno.tipo = ClassificaServizio(giorno.servizio);
+    return true;
+}
+
+bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
+    if (std::endian::native != std::endian::little || byte.size() < 64)
+        return LeggiRigaFile(byte, riga);
+    const char* const p = byte.data();
+    // The date, as LeggiRigaFile reads it.
+    const unsigned g0 = Val(p[0]), g1 = Val(p[1]);
+    const bool giornoDue = g1 <= 9;
+    const unsigned giornoMese = giornoDue ? g0 * 10 + g1 : g0;
+    const char* const q = p + 2 + giornoDue;
+    const unsigned m0 = Val(q[0]), m1 = Val(q[1]);
+    const bool meseDue = m1 <= 9;
+    const unsigned mese = meseDue ? m0 * 10 + m1 : m0;
+    const char* const r = q + 1 + meseDue;
+    const unsigned anno = Val(r[1]) * 1000 + Val(r[2]) * 100 + Val(r[3]) * 10 + Val(r[4]);
+    static constexpr unsigned giorni[16] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
+    const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+    const bool ok = (g0 <= 9) & (p[1 + giornoDue] == '/') & (m0 <= 9) & (r[0] == '/') & QuattroCifre(r + 1) &
+                    (r[5] == ';') & (anno != 0) & (giornoMese >= 1) & (giornoMese <= giorni[mese & 15]) &
+                    (mese <= 12) & !((mese == 2) & (giornoMese == 29) & !bisestile);
+    if (!ok)
+        return LeggiRigaFile(byte, riga);
+    // The date takes at most 11 bytes: 48 more are readable.
+    const char* const t = r + 6;
+    const std::uint64_t a = Carica8(t), b = Carica8(t + 8);
+    Voce& voce = voci_[((a * 0x9E3779B97F4A7C15ULL) ^ (b * 0xC2B2AE3D27D4EB4FULL)) >> 57];
+    const auto data = static_cast<std::size_t>(t - p);
+    // Compared a word at a time, the last word ending with the tail (at least 11 bytes).
+    std::uint64_t diverso = voce.lunghezza == 0;
+    const std::size_t n = voce.lunghezza == 0 ? 8 : voce.lunghezza;
+    for (std::size_t k = 0; k + 8 <= n; k += 8)
+        diverso |= Carica8(t + k) ^ Carica8(voce.coda.data() + k);
+    diverso |= Carica8(t + n - 8) ^ Carica8(voce.coda.data() + n - 8);
+    if (diverso == 0) {
+        riga.giorno = voce.giorno;
+        riga.giorno.servizio = std::string_view(t + voce.servizioDa, voce.giorno.servizio.size());
+        riga.giorno.data =
+            Data{std::chrono::year{static_cast<int>(anno)}, std::chrono::month{mese}, std::chrono::day{giornoMese}};
+        riga.lunghezza = data + voce.fineRiga;
+        riga.avanti = data + voce.lunghezza;
+        riga.chiave = static_cast<int>(anno * 10000 + mese * 100 + giornoMese);
+        riga.cp1252 = false;
+        return true;
+    }
+    if (!LeggiRigaFile(byte, riga))
+        return false;
+    // Only a plain line ended by LF: equal bytes then end a line the same way.
+    const std::size_t coda = riga.avanti - data;
+    if (!riga.cp1252 && coda <= kMassimo && p[riga.avanti - 1] == '\n') {
+        std::memcpy(voce.coda.data(), t, coda);
+        voce.lunghezza = static_cast<std::uint8_t>(coda);
+        voce.fineRiga = static_cast<std::uint8_t>(riga.lunghezza - data);
+        voce.servizioDa = static_cast<std::uint8_t>(riga.giorno.servizio.data() - t);
+        voce.giorno = riga.giorno;
+    }
     return true;
 }
 
