@@ -431,7 +431,10 @@ bool LeggiRigaFile(std::string_view byte, RigaFile& riga) {
     return true;
 }
 
+MemoriaRighe::MemoriaRighe() : voci_(std::make_unique<Voce[]>(kVoci)) {}
+
 bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
+    convertita_ = nullptr;
     if (std::endian::native != std::endian::little || byte.size() < 64)
         return LeggiRigaFile(byte, riga);
     const char* const p = byte.data();
@@ -455,7 +458,7 @@ bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
     // The date takes at most 11 bytes: 48 more are readable.
     const char* const t = r + 6;
     const std::uint64_t a = Carica8(t), b = Carica8(t + 8);
-    Voce& voce = voci_[((a * 0x9E3779B97F4A7C15ULL) ^ (b * 0xC2B2AE3D27D4EB4FULL)) >> 57];
+    Voce& voce = voci_[((a * 0x9E3779B97F4A7C15ULL) ^ (b * 0xC2B2AE3D27D4EB4FULL)) >> 55];
     const auto data = static_cast<std::size_t>(t - p);
     // Compared a word at a time, the last word ending with the tail (at least 11 bytes).
     std::uint64_t diverso = voce.lunghezza == 0;
@@ -471,19 +474,37 @@ bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
         riga.lunghezza = data + voce.fineRiga;
         riga.avanti = data + voce.lunghezza;
         riga.chiave = static_cast<int>(anno * 10000 + mese * 100 + giornoMese);
-        riga.cp1252 = false;
+        riga.cp1252 = voce.convertita != nullptr;
+        convertita_ = voce.convertita.get();
+        data_ = data;
         return true;
     }
     if (!LeggiRigaFile(byte, riga))
         return false;
-    // Only a plain line ended by LF: equal bytes then end a line the same way.
+    // Only a line ended by LF: equal bytes then end a line the same way.
     const std::size_t coda = riga.avanti - data;
-    if (!riga.cp1252 && coda <= kMassimo && p[riga.avanti - 1] == '\n') {
+    if (coda <= kMassimo && p[riga.avanti - 1] == '\n') {
+        const auto fineRiga = riga.lunghezza - data;
+        const auto servizioDa = static_cast<std::size_t>(riga.giorno.servizio.data() - t);
+        std::unique_ptr<CodaConvertita> convertita;
+        if (riga.cp1252) {
+            // Only the service holds letters beyond ASCII: what follows it keeps its length.
+            convertita = std::make_unique<CodaConvertita>();
+            convertita->utf8.resize(fineRiga * 3);
+            const char* fine = ScriviUtf8(std::string_view(t, fineRiga), convertita->utf8.data());
+            if (!fine)
+                return true;
+            convertita->utf8.resize(static_cast<std::size_t>(fine - convertita->utf8.data()));
+            convertita->servizioDa = servizioDa;
+            convertita->servizioByte = convertita->utf8.size() - (fineRiga - riga.giorno.servizio.size());
+            convertita->tipo = ClassificaServizio(std::string_view(convertita->utf8).substr(servizioDa, convertita->servizioByte));
+        }
         std::memcpy(voce.coda.data(), t, coda);
         voce.lunghezza = static_cast<std::uint8_t>(coda);
-        voce.fineRiga = static_cast<std::uint8_t>(riga.lunghezza - data);
-        voce.servizioDa = static_cast<std::uint8_t>(riga.giorno.servizio.data() - t);
+        voce.fineRiga = static_cast<std::uint8_t>(fineRiga);
+        voce.servizioDa = static_cast<std::uint8_t>(servizioDa);
         voce.giorno = riga.giorno;
+        voce.convertita = std::move(convertita);
     }
     return true;
 }

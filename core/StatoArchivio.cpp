@@ -290,6 +290,21 @@ Esito StatoArchivio::CaricaArchivio() {
             Archivio.AggiungiDalTesto(inizio, letta.lunghezza, letta.chiave, true, letta.giorno);
             continue;
         }
+        if (const auto* convertita = letto ? memoria.Convertita() : nullptr) {
+            // A remembered tail already in UTF-8: the date (ASCII) and it, appended.
+            pos += letta.avanti;
+            char data[16];
+            const std::size_t byteData = memoria.ByteData();
+            std::memcpy(data, Archivio.Testo() + inizio, byteData);
+            const std::size_t dove = Archivio.AccodaTesto(std::string_view(data, byteData));
+            Archivio.AccodaTesto(convertita->utf8);
+            Giorno giorno = letta.giorno;
+            giorno.servizio =
+                std::string_view(Archivio.Testo() + dove + byteData + convertita->servizioDa, convertita->servizioByte);
+            giorno.tipo = convertita->tipo;
+            Archivio.AggiungiDalTesto(dove, byteData + convertita->utf8.size(), letta.chiave, false, giorno);
+            continue;
+        }
         // A Windows-1252 byte takes at most three bytes in UTF-8. Only the
         // service holds such bytes: what follows it keeps its length.
         const char* fine = nullptr;

@@ -184,6 +184,7 @@ TEST(Riga, MemoriaComeLaLetturaVeloce) {
     auto pesca = [&caso](std::size_t n) { return static_cast<std::size_t>(caso() % n); };
     MemoriaRighe memoria;
     int ricordate = 0;
+    int convertite = 0;
     for (int giro = 0; giro < 60000; ++giro) {
         std::string coda = code[pesca(code.size())];
         if (pesca(4) == 0) {
@@ -211,13 +212,24 @@ TEST(Riga, MemoriaComeLaLetturaVeloce) {
             EXPECT_TRUE(g.data == a.data && g.entrata == a.entrata && g.uscita == a.uscita && g.fisso == a.fisso &&
                         g.salto == a.salto && g.tipo == a.tipo)
                 << riga;
-            if (!letta.cp1252) {
-                EXPECT_EQ(g.servizio.data(), a.servizio.data()) << riga;
-                EXPECT_EQ(g.servizio.size(), a.servizio.size()) << riga;
+            EXPECT_EQ(g.servizio.data(), a.servizio.data()) << riga;
+            EXPECT_EQ(g.servizio.size(), a.servizio.size()) << riga;
+            // A remembered line with Windows-1252 letters comes with its tail in UTF-8.
+            if (const auto* c = memoria.Convertita()) {
+                ++convertite;
+                ASSERT_TRUE(letta.cp1252);
+                const auto utf8 = Cp1252ToUtf8(byte.substr(0, letta.lunghezza));
+                ASSERT_TRUE(utf8);
+                EXPECT_EQ(byte.substr(0, memoria.ByteData()) + c->utf8, *utf8);
+                const auto giorno = LeggiRiga(*utf8);
+                ASSERT_TRUE(giorno);
+                EXPECT_EQ(c->utf8.substr(c->servizioDa, c->servizioByte), giorno->servizio);
+                EXPECT_EQ(c->tipo, giorno->tipo);
             }
         }
     }
     EXPECT_GT(ricordate, 10000);
+    EXPECT_GT(convertite, 300);
 }
 
 } // namespace
