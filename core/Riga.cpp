@@ -3,7 +3,14 @@
 #include "core/Cp1252.h"
 #include "core/MemoriaRighe.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 
@@ -431,6 +438,55 @@ bool LeggiRigaFile(std::string_view byte, RigaFile& riga) {
     return true;
 }
 
+namespace {
+// For a tail of n bytes (at most 48), the bytes of each of its six words that belong to it.
+constexpr auto kMaschere = [] {
+    std::array<std::array<std::uint64_t, 6>, 49> maschere{};
+    for (std::size_t n = 0; n <= 48; ++n)
+        for (std::size_t k = 0; k < 6; ++k) {
+            const std::size_t byte = n > 8 * k ? std::min<std::size_t>(n - 8 * k, 8) : 0;
+            maschere[n][k] = byte == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * byte)) - 1;
+        }
+    return maschere;
+}();
+} // namespace
+
+// `modello` with another date and service, written to `giorno` in whole
+// 16-byte words: the reader copies the day at once, and a word it loads
+// right after narrower stores to it would wait for them.
+[[gnu::always_inline]] inline void ScriviGiorno(Giorno& giorno, const Giorno& modello, Data data,
+                                                std::string_view servizio) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Giorno) == 64 && offsetof(Giorno, data) == 0 && sizeof(Data) == 4 &&
+                  offsetof(Giorno, servizio) == 48 && sizeof(std::string_view) == 16 &&
+                  std::is_trivially_copyable_v<Giorno>);
+    auto* da = reinterpret_cast<const unsigned char*>(&modello);
+    auto* a = reinterpret_cast<unsigned char*>(&giorno);
+    std::uint32_t bitData;
+    std::memcpy(&bitData, &data, 4);
+    __m128i primo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(da));
+    primo = _mm_or_si128(_mm_and_si128(primo, _mm_set_epi32(-1, -1, -1, 0)),
+                         _mm_cvtsi32_si128(static_cast<int>(bitData)));
+    // Built in a register, not through memory: the two halves of a string_view
+    // in the order of the standard library's own layout (checked by the tests).
+    const auto lunghezza = static_cast<long long>(servizio.size());
+    const auto inizio = static_cast<long long>(reinterpret_cast<std::uintptr_t>(servizio.data()));
+#if defined(_LIBCPP_VERSION)
+    const __m128i ultimo = _mm_set_epi64x(lunghezza, inizio);
+#else
+    const __m128i ultimo = _mm_set_epi64x(inizio, lunghezza);
+#endif
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), primo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(da + 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 32), _mm_loadu_si128(reinterpret_cast<const __m128i*>(da + 32)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 48), ultimo);
+#else
+    giorno = modello;
+    giorno.data = data;
+    giorno.servizio = servizio;
+#endif
+}
+
 MemoriaRighe::MemoriaRighe() : voci_(std::make_unique<Voce[]>(kVoci)) {}
 
 bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
@@ -460,17 +516,16 @@ bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
     const std::uint64_t a = Carica8(t), b = Carica8(t + 8);
     Voce& voce = voci_[((a * 0x9E3779B97F4A7C15ULL) ^ (b * 0xC2B2AE3D27D4EB4FULL)) >> 55];
     const auto data = static_cast<std::size_t>(t - p);
-    // Compared a word at a time, the last word ending with the tail (at least 11 bytes).
+    // Six words compared whatever the tail's length, the bytes past it masked
+    // off: tails differ in length from line to line, a loop would be mispredicted.
+    const auto& maschera = kMaschere[voce.lunghezza];
     std::uint64_t diverso = voce.lunghezza == 0;
-    const std::size_t n = voce.lunghezza == 0 ? 8 : voce.lunghezza;
-    for (std::size_t k = 0; k + 8 <= n; k += 8)
-        diverso |= Carica8(t + k) ^ Carica8(voce.coda.data() + k);
-    diverso |= Carica8(t + n - 8) ^ Carica8(voce.coda.data() + n - 8);
+    for (std::size_t k = 0; k < 6; ++k)
+        diverso |= (Carica8(t + 8 * k) ^ Carica8(voce.coda.data() + 8 * k)) & maschera[k];
     if (diverso == 0) {
-        riga.giorno = voce.giorno;
-        riga.giorno.servizio = std::string_view(t + voce.servizioDa, voce.giorno.servizio.size());
-        riga.giorno.data =
-            Data{std::chrono::year{static_cast<int>(anno)}, std::chrono::month{mese}, std::chrono::day{giornoMese}};
+        ScriviGiorno(riga.giorno, voce.giorno,
+                     Data{std::chrono::year{static_cast<int>(anno)}, std::chrono::month{mese}, std::chrono::day{giornoMese}},
+                     std::string_view(t + voce.servizioDa, voce.giorno.servizio.size()));
         riga.lunghezza = data + voce.fineRiga;
         riga.avanti = data + voce.lunghezza;
         riga.chiave = static_cast<int>(anno * 10000 + mese * 100 + giornoMese);
