@@ -46,6 +46,12 @@ private:
     };
     std::unique_ptr<Voce[]> voci_;
     const CodaConvertita* convertita_ = nullptr;
+    // The month and year of the last date read, as bytes and as numbers.
+    std::uint64_t chiaveMese_ = 0;
+    unsigned byteMese_ = 0;
+    unsigned mese_ = 0;
+    unsigned anno_ = 0;
+    unsigned giorniMese_ = 0;
     std::size_t data_ = 0;
 };
 

@@ -499,20 +499,34 @@ bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
     const bool giornoDue = g1 <= 9;
     const unsigned giornoMese = giornoDue ? g0 * 10 + g1 : g0;
     const char* const q = p + 2 + giornoDue;
-    const unsigned m0 = Val(q[0]), m1 = Val(q[1]);
-    const bool meseDue = m1 <= 9;
-    const unsigned mese = meseDue ? m0 * 10 + m1 : m0;
-    const char* const r = q + 1 + meseDue;
-    const unsigned anno = Val(r[1]) * 1000 + Val(r[2]) * 100 + Val(r[3]) * 10 + Val(r[4]);
-    static constexpr unsigned giorni[16] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
-    const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
-    const bool ok = (g0 <= 9) & (p[1 + giornoDue] == '/') & (m0 <= 9) & (r[0] == '/') & QuattroCifre(r + 1) &
-                    (r[5] == ';') & (anno != 0) & (giornoMese >= 1) & (giornoMese <= giorni[mese & 15]) &
-                    (mese <= 12) & !((mese == 2) & (giornoMese == 29) & !bisestile);
+    // Month and year ("m/yyyy;" or "mm/yyyy;") as the line before had them:
+    // then only the day is new. The bytes compared are all the reading used.
+    const unsigned byteMese = Val(q[1]) <= 9 ? 8 : 7;
+    const std::uint64_t chiaveMese = Carica8(q) & (byteMese == 8 ? ~std::uint64_t{0} : 0x00FFFFFFFFFFFFFFULL);
+    if (chiaveMese != chiaveMese_ || byteMese != byteMese_) {
+        const unsigned m0 = Val(q[0]), m1 = Val(q[1]);
+        const bool meseDue = m1 <= 9;
+        const unsigned mese = meseDue ? m0 * 10 + m1 : m0;
+        const char* const r = q + 1 + meseDue;
+        const unsigned anno = Val(r[1]) * 1000 + Val(r[2]) * 100 + Val(r[3]) * 10 + Val(r[4]);
+        static constexpr unsigned giorni[16] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
+        const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+        const bool valido = (m0 <= 9) & (r[0] == '/') & QuattroCifre(r + 1) & (r[5] == ';') & (anno != 0) &
+                            (mese >= 1) & (mese <= 12);
+        if (!valido)
+            return LeggiRigaFile(byte, riga);
+        chiaveMese_ = chiaveMese;
+        byteMese_ = byteMese;
+        mese_ = mese;
+        anno_ = anno;
+        giorniMese_ = giorni[mese] + (mese == 2 && bisestile);
+    }
+    const unsigned mese = mese_, anno = anno_;
+    const bool ok = (g0 <= 9) & (p[1 + giornoDue] == '/') & (giornoMese >= 1) & (giornoMese <= giorniMese_);
     if (!ok)
         return LeggiRigaFile(byte, riga);
     // The date takes at most 11 bytes: 48 more are readable.
-    const char* const t = r + 6;
+    const char* const t = q + byteMese;
     const std::uint64_t a = Carica8(t), b = Carica8(t + 8);
     Voce& voce = voci_[((a * 0x9E3779B97F4A7C15ULL) ^ (b * 0xC2B2AE3D27D4EB4FULL)) >> 55];
     const auto data = static_cast<std::size_t>(t - p);

@@ -171,8 +171,10 @@ TEST(Riga, LetturaVeloceComeLaVerificaCompleta) {
 // come back with other dates (invalid ones too: 29/2 of a common year, 31/4),
 // and mutated, so a remembered tail is never taken for a slightly different one.
 TEST(Riga, MemoriaComeLaLetturaVeloce) {
-    const std::vector<std::string> date = {"5/3/2008", "29/2/2008", "29/2/2007", "31/4/2009", "1/1/0000",
-                                           "31/12/9999", "07/08/2010", "7/13/2010", "0/1/2010", "12/1/20x0"};
+    // Days of one month in a row too: the month and year are remembered, the day never.
+    const std::vector<std::string> date = {"5/3/2008",  "29/2/2008", "29/2/2007",  "28/2/2007", "31/4/2009",
+                                           "30/4/2009", "1/1/0000",  "31/12/9999", "07/08/2010", "7/13/2010",
+                                           "0/1/2010",  "12/1/20x0", "1/1/2010",   "1/10/2010", "31/10/2010"};
     const std::vector<std::string> code = {
         ";7.00.00;14.12.00;0;Mattina;7.12.00", ";14.00.00;21.12.00;1;Pomeriggio;7.12.00", ";0;0;0;Riposo;0",
         ";8.00.00;12.00.00;0;Citt\xe0;7.12.00", ";22.00.00;5.12.00;0;Notte;7.12.00", ";9.05.07;0.00.00;1;;0",
@@ -185,6 +187,7 @@ TEST(Riga, MemoriaComeLaLetturaVeloce) {
     MemoriaRighe memoria;
     int ricordate = 0;
     int convertite = 0;
+    std::size_t quale = 0;
     for (int giro = 0; giro < 60000; ++giro) {
         std::string coda = code[pesca(code.size())];
         if (pesca(4) == 0) {
@@ -194,7 +197,8 @@ TEST(Riga, MemoriaComeLaLetturaVeloce) {
             else
                 coda.erase(pos, 1);
         }
-        const std::string riga = date[pesca(date.size())] + coda + fini[pesca(fini.size())];
+        quale = pesca(3) == 0 ? pesca(date.size()) : quale; // often the same date again, or its neighbour
+        const std::string riga = date[pesca(2) == 0 ? quale : (quale + 1) % date.size()] + coda + fini[pesca(fini.size())];
         // Far from the end of the bytes, then at the end.
         for (const std::string& byte : {riga + seguito, riga}) {
             RigaFile attesa, letta;
