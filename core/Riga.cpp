@@ -465,8 +465,8 @@ constexpr auto kMaschere = [] {
     std::uint32_t bitData;
     std::memcpy(&bitData, &data, 4);
     __m128i primo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(da));
-    primo = _mm_or_si128(_mm_and_si128(primo, _mm_set_epi32(-1, -1, -1, 0)),
-                         _mm_cvtsi32_si128(static_cast<int>(bitData)));
+    primo =
+        _mm_or_si128(_mm_and_si128(primo, _mm_set_epi32(-1, -1, -1, 0)), _mm_cvtsi32_si128(static_cast<int>(bitData)));
     // Built in a register, not through memory: the two halves of a string_view
     // in the order of the standard library's own layout (checked by the tests).
     const auto lunghezza = static_cast<long long>(servizio.size());
@@ -511,8 +511,8 @@ bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
         const unsigned anno = Val(r[1]) * 1000 + Val(r[2]) * 100 + Val(r[3]) * 10 + Val(r[4]);
         static constexpr unsigned giorni[16] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
         const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
-        const bool valido = (m0 <= 9) & (r[0] == '/') & QuattroCifre(r + 1) & (r[5] == ';') & (anno != 0) &
-                            (mese >= 1) & (mese <= 12);
+        const bool valido =
+            (m0 <= 9) & (r[0] == '/') & QuattroCifre(r + 1) & (r[5] == ';') & (anno != 0) & (mese >= 1) & (mese <= 12);
         if (!valido)
             return LeggiRigaFile(byte, riga);
         chiaveMese_ = chiaveMese;
@@ -537,9 +537,10 @@ bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
     for (std::size_t k = 0; k < 6; ++k)
         diverso |= (Carica8(t + 8 * k) ^ Carica8(voce.coda.data() + 8 * k)) & maschera[k];
     if (diverso == 0) {
-        ScriviGiorno(riga.giorno, voce.giorno,
-                     Data{std::chrono::year{static_cast<int>(anno)}, std::chrono::month{mese}, std::chrono::day{giornoMese}},
-                     std::string_view(t + voce.servizioDa, voce.giorno.servizio.size()));
+        ScriviGiorno(
+            riga.giorno, voce.giorno,
+            Data{std::chrono::year{static_cast<int>(anno)}, std::chrono::month{mese}, std::chrono::day{giornoMese}},
+            std::string_view(t + voce.servizioDa, voce.giorno.servizio.size()));
         riga.lunghezza = data + voce.fineRiga;
         riga.avanti = data + voce.lunghezza;
         riga.chiave = static_cast<int>(anno * 10000 + mese * 100 + giornoMese);
@@ -566,7 +567,8 @@ bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
             convertita->utf8.resize(static_cast<std::size_t>(fine - convertita->utf8.data()));
             convertita->servizioDa = servizioDa;
             convertita->servizioByte = convertita->utf8.size() - (fineRiga - riga.giorno.servizio.size());
-            convertita->tipo = ClassificaServizio(std::string_view(convertita->utf8).substr(servizioDa, convertita->servizioByte));
+            convertita->tipo =
+                ClassificaServizio(std::string_view(convertita->utf8).substr(servizioDa, convertita->servizioByte));
         }
         std::memcpy(voce.coda.data(), t, coda);
         voce.lunghezza = static_cast<std::uint8_t>(coda);

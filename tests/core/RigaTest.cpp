@@ -172,13 +172,16 @@ TEST(Riga, LetturaVeloceComeLaVerificaCompleta) {
 // and mutated, so a remembered tail is never taken for a slightly different one.
 TEST(Riga, MemoriaComeLaLetturaVeloce) {
     // Days of one month in a row too: the month and year are remembered, the day never.
-    const std::vector<std::string> date = {"5/3/2008",  "29/2/2008", "29/2/2007",  "28/2/2007", "31/4/2009",
+    const std::vector<std::string> date = {"5/3/2008",  "29/2/2008", "29/2/2007",  "28/2/2007",  "31/4/2009",
                                            "30/4/2009", "1/1/0000",  "31/12/9999", "07/08/2010", "7/13/2010",
-                                           "0/1/2010",  "12/1/20x0", "1/1/2010",   "1/10/2010", "31/10/2010"};
-    const std::vector<std::string> code = {
-        ";7.00.00;14.12.00;0;Mattina;7.12.00", ";14.00.00;21.12.00;1;Pomeriggio;7.12.00", ";0;0;0;Riposo;0",
-        ";8.00.00;12.00.00;0;Citt\xe0;7.12.00", ";22.00.00;5.12.00;0;Notte;7.12.00", ";9.05.07;0.00.00;1;;0",
-        ";0;0;0;Donazione sangue e altre cose assai lunghe;0"};
+                                           "0/1/2010",  "12/1/20x0", "1/1/2010",   "1/10/2010",  "31/10/2010"};
+    const std::vector<std::string> code = {";7.00.00;14.12.00;0;Mattina;7.12.00",
+                                           ";14.00.00;21.12.00;1;Pomeriggio;7.12.00",
+                                           ";0;0;0;Riposo;0",
+                                           ";8.00.00;12.00.00;0;Citt\xe0;7.12.00",
+                                           ";22.00.00;5.12.00;0;Notte;7.12.00",
+                                           ";9.05.07;0.00.00;1;;0",
+                                           ";0;0;0;Donazione sangue e altre cose assai lunghe;0"};
     const std::string alfabeto = std::string("0123456789/.;\r\n a\t\x7f\x81\xe0", 21) + '\0';
     const std::vector<std::string> fini = {"\r\n", "\n", "", "\r"};
     const std::string seguito = std::string(80, 'x');
@@ -198,7 +201,8 @@ TEST(Riga, MemoriaComeLaLetturaVeloce) {
                 coda.erase(pos, 1);
         }
         quale = pesca(3) == 0 ? pesca(date.size()) : quale; // often the same date again, or its neighbour
-        const std::string riga = date[pesca(2) == 0 ? quale : (quale + 1) % date.size()] + coda + fini[pesca(fini.size())];
+        const std::string riga =
+            date[pesca(2) == 0 ? quale : (quale + 1) % date.size()] + coda + fini[pesca(fini.size())];
         // Far from the end of the bytes, then at the end.
         for (const std::string& byte : {riga + seguito, riga}) {
             RigaFile attesa, letta;
