@@ -1,8 +1,16 @@
 #include "core/Riga.h"
 
 #include "core/Cp1252.h"
+#include "core/MemoriaRighe.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdint>
 #include <cstring>
 
@@ -427,6 +435,148 @@ bool LeggiRigaFile(std::string_view byte, RigaFile& riga) {
     riga.cp1252 = alto;
     giorno.data = Data{std::chrono::year{static_cast<int>(anno)}, std::chrono::month{mese}, std::chrono::day{giornoMese}};
     giorno.tipo = ClassificaServizio(giorno.servizio);
+    return true;
+}
+
+namespace {
+// For a tail of n bytes (at most 48), the bytes of each of its six words that belong to it.
+constexpr auto kMaschere = [] {
+    std::array<std::array<std::uint64_t, 6>, 49> maschere{};
+    for (std::size_t n = 0; n <= 48; ++n)
+        for (std::size_t k = 0; k < 6; ++k) {
+            const std::size_t byte = n > 8 * k ? std::min<std::size_t>(n - 8 * k, 8) : 0;
+            maschere[n][k] = byte == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * byte)) - 1;
+        }
+    return maschere;
+}();
+} // namespace
+
+// `modello` with another date and service, written to `giorno` in whole
+// 16-byte words: the reader copies the day at once, and a word it loads
+// right after narrower stores to it would wait for them.
+[[gnu::always_inline]] inline void ScriviGiorno(Giorno& giorno, const Giorno& modello, Data data,
+                                                std::string_view servizio) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Giorno) == 64 && offsetof(Giorno, data) == 0 && sizeof(Data) == 4 &&
+                  offsetof(Giorno, servizio) == 48 && sizeof(std::string_view) == 16 &&
+                  std::is_trivially_copyable_v<Giorno>);
+    auto* da = reinterpret_cast<const unsigned char*>(&modello);
+    auto* a = reinterpret_cast<unsigned char*>(&giorno);
+    std::uint32_t bitData;
+    std::memcpy(&bitData, &data, 4);
+    __m128i primo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(da));
+    primo =
+        _mm_or_si128(_mm_and_si128(primo, _mm_set_epi32(-1, -1, -1, 0)), _mm_cvtsi32_si128(static_cast<int>(bitData)));
+    // Built in a register, not through memory: the two halves of a string_view
+    // in the order of the standard library's own layout (checked by the tests).
+    const auto lunghezza = static_cast<long long>(servizio.size());
+    const auto inizio = static_cast<long long>(reinterpret_cast<std::uintptr_t>(servizio.data()));
+#if defined(_LIBCPP_VERSION)
+    const __m128i ultimo = _mm_set_epi64x(lunghezza, inizio);
+#else
+    const __m128i ultimo = _mm_set_epi64x(inizio, lunghezza);
+#endif
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), primo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(da + 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 32), _mm_loadu_si128(reinterpret_cast<const __m128i*>(da + 32)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 48), ultimo);
+#else
+    giorno = modello;
+    giorno.data = data;
+    giorno.servizio = servizio;
+#endif
+}
+
+MemoriaRighe::MemoriaRighe() : voci_(std::make_unique<Voce[]>(kVoci)) {}
+
+bool MemoriaRighe::Leggi(std::string_view byte, RigaFile& riga) {
+    convertita_ = nullptr;
+    if (std::endian::native != std::endian::little || byte.size() < 64)
+        return LeggiRigaFile(byte, riga);
+    const char* const p = byte.data();
+    // The date, as LeggiRigaFile reads it.
+    const unsigned g0 = Val(p[0]), g1 = Val(p[1]);
+    const bool giornoDue = g1 <= 9;
+    const unsigned giornoMese = giornoDue ? g0 * 10 + g1 : g0;
+    const char* const q = p + 2 + giornoDue;
+    // Month and year ("m/yyyy;" or "mm/yyyy;") as the line before had them:
+    // then only the day is new. The bytes compared are all the reading used.
+    const unsigned byteMese = Val(q[1]) <= 9 ? 8 : 7;
+    const std::uint64_t chiaveMese = Carica8(q) & (byteMese == 8 ? ~std::uint64_t{0} : 0x00FFFFFFFFFFFFFFULL);
+    if (chiaveMese != chiaveMese_ || byteMese != byteMese_) {
+        const unsigned m0 = Val(q[0]), m1 = Val(q[1]);
+        const bool meseDue = m1 <= 9;
+        const unsigned mese = meseDue ? m0 * 10 + m1 : m0;
+        const char* const r = q + 1 + meseDue;
+        const unsigned anno = Val(r[1]) * 1000 + Val(r[2]) * 100 + Val(r[3]) * 10 + Val(r[4]);
+        static constexpr unsigned giorni[16] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0, 0, 0};
+        const bool bisestile = (anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0;
+        const bool valido =
+            (m0 <= 9) & (r[0] == '/') & QuattroCifre(r + 1) & (r[5] == ';') & (anno != 0) & (mese >= 1) & (mese <= 12);
+        if (!valido)
+            return LeggiRigaFile(byte, riga);
+        chiaveMese_ = chiaveMese;
+        byteMese_ = byteMese;
+        mese_ = mese;
+        anno_ = anno;
+        giorniMese_ = giorni[mese] + (mese == 2 && bisestile);
+    }
+    const unsigned mese = mese_, anno = anno_;
+    const bool ok = (g0 <= 9) & (p[1 + giornoDue] == '/') & (giornoMese >= 1) & (giornoMese <= giorniMese_);
+    if (!ok)
+        return LeggiRigaFile(byte, riga);
+    // The date takes at most 11 bytes: 48 more are readable.
+    const char* const t = q + byteMese;
+    const std::uint64_t a = Carica8(t), b = Carica8(t + 8);
+    Voce& voce = voci_[((a * 0x9E3779B97F4A7C15ULL) ^ (b * 0xC2B2AE3D27D4EB4FULL)) >> 55];
+    const auto data = static_cast<std::size_t>(t - p);
+    // Six words compared whatever the tail's length, the bytes past it masked
+    // off: tails differ in length from line to line, a loop would be mispredicted.
+    const auto& maschera = kMaschere[voce.lunghezza];
+    std::uint64_t diverso = voce.lunghezza == 0;
+    for (std::size_t k = 0; k < 6; ++k)
+        diverso |= (Carica8(t + 8 * k) ^ Carica8(voce.coda.data() + 8 * k)) & maschera[k];
+    if (diverso == 0) {
+        ScriviGiorno(
+            riga.giorno, voce.giorno,
+            Data{std::chrono::year{static_cast<int>(anno)}, std::chrono::month{mese}, std::chrono::day{giornoMese}},
+            std::string_view(t + voce.servizioDa, voce.giorno.servizio.size()));
+        riga.lunghezza = data + voce.fineRiga;
+        riga.avanti = data + voce.lunghezza;
+        riga.chiave = static_cast<int>(anno * 10000 + mese * 100 + giornoMese);
+        riga.cp1252 = voce.convertita != nullptr;
+        convertita_ = voce.convertita.get();
+        data_ = data;
+        return true;
+    }
+    if (!LeggiRigaFile(byte, riga))
+        return false;
+    // Only a line ended by LF: equal bytes then end a line the same way.
+    const std::size_t coda = riga.avanti - data;
+    if (coda <= kMassimo && p[riga.avanti - 1] == '\n') {
+        const auto fineRiga = riga.lunghezza - data;
+        const auto servizioDa = static_cast<std::size_t>(riga.giorno.servizio.data() - t);
+        std::unique_ptr<CodaConvertita> convertita;
+        if (riga.cp1252) {
+            // Only the service holds letters beyond ASCII: what follows it keeps its length.
+            convertita = std::make_unique<CodaConvertita>();
+            convertita->utf8.resize(fineRiga * 3);
+            const char* fine = ScriviUtf8(std::string_view(t, fineRiga), convertita->utf8.data());
+            if (!fine)
+                return true;
+            convertita->utf8.resize(static_cast<std::size_t>(fine - convertita->utf8.data()));
+            convertita->servizioDa = servizioDa;
+            convertita->servizioByte = convertita->utf8.size() - (fineRiga - riga.giorno.servizio.size());
+            convertita->tipo =
+                ClassificaServizio(std::string_view(convertita->utf8).substr(servizioDa, convertita->servizioByte));
+        }
+        std::memcpy(voce.coda.data(), t, coda);
+        voce.lunghezza = static_cast<std::uint8_t>(coda);
+        voce.fineRiga = static_cast<std::uint8_t>(fineRiga);
+        voce.servizioDa = static_cast<std::uint8_t>(servizioDa);
+        voce.giorno = riga.giorno;
+        voce.convertita = std::move(convertita);
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Elenchi.h"
 #include "core/FileDisco.h"
 #include "core/Impronta.h"
+#include "core/MemoriaRighe.h"
 #include "core/Ore.h"
 #include "core/Percorsi.h"
 #include "core/Riga.h"
@@ -255,13 +256,13 @@ Esito StatoArchivio::CaricaArchivio() {
     }
     illeggibile_ = false;
     letto_ = true;
-    contenutoLetto_.assign(blocco.dati ? blocco.dati.get() : "", blocco.usati);
     // The digest of the bytes read answers the later question whether another program changed the file.
     PrendiImpronta(ImprontaByte(assente ? std::string_view() : std::string_view(blocco.dati.get(), blocco.usati)));
     // The lines point into the bytes read; only lines with letters beyond
     // ASCII get a UTF-8 copy, appended after the file's bytes.
     const std::size_t dimensione = blocco.usati;
     Archivio.AdottaTesto(std::move(blocco.dati), dimensione, blocco.capacita);
+    contenutoLetto_.Condividi(Archivio.TestoCondiviso(), dimensione);
     std::string utf8;
     // A line whose UTF-8 text is appended to the table: its day is read from there.
     auto aggiungiConvertita = [&](std::string_view testo) {
@@ -275,16 +276,33 @@ Esito StatoArchivio::CaricaArchivio() {
     };
     Archivio.reserve(dimensione / 40 + 16);
     std::size_t numero = 0; // the file's line number, damaged lines included
+    MemoriaRighe memoria;
+    // One for every line: each reading fills it anew, and clearing it per line costs.
+    RigaFile letta;
     std::size_t pos = 0;
     while (pos < dimensione) {
         const std::string_view resto(Archivio.Testo() + pos, dimensione - pos);
         const std::size_t inizio = pos;
         ++numero;
-        RigaFile letta;
-        const bool letto = LeggiRigaFile(resto, letta);
+        const bool letto = memoria.Leggi(resto, letta);
         if (letto && !letta.cp1252) {
             pos += letta.avanti;
             Archivio.AggiungiDalTesto(inizio, letta.lunghezza, letta.chiave, true, letta.giorno);
+            continue;
+        }
+        if (const auto* convertita = letto ? memoria.Convertita() : nullptr) {
+            // A remembered tail already in UTF-8: the date (ASCII) and it, appended.
+            pos += letta.avanti;
+            char data[16];
+            const std::size_t byteData = memoria.ByteData();
+            std::memcpy(data, Archivio.Testo() + inizio, byteData);
+            const std::size_t dove = Archivio.AccodaTesto(std::string_view(data, byteData));
+            Archivio.AccodaTesto(convertita->utf8);
+            Giorno giorno = letta.giorno;
+            giorno.servizio =
+                std::string_view(Archivio.Testo() + dove + byteData + convertita->servizioDa, convertita->servizioByte);
+            giorno.tipo = convertita->tipo;
+            Archivio.AggiungiDalTesto(dove, byteData + convertita->utf8.size(), letta.chiave, false, giorno);
             continue;
         }
         // A Windows-1252 byte takes at most three bytes in UTF-8. Only the
@@ -468,7 +486,7 @@ Esito StatoArchivio::SostituisciArchivio(std::string contenuto,
 
     // What the file held when last read or written; without a reading
     // nothing is known of it, and it is simply replaced.
-    std::string base = letto_ ? contenutoLetto_ : std::string();
+    std::string base = letto_ ? std::string(contenutoLetto_.Vista()) : std::string();
     const bool confronta = letto_ && unisci;
     std::string vecchio; // the old archive once out of its place: the backup to be
     auto pulisci = [&] {
@@ -640,15 +658,15 @@ bool StatoArchivio::RileggiSeCambiato(bool& ripristina) {
     TabellaRighe aperta = Archivio;
     std::vector<RigaDanneggiata> danneggiateAperte = RigheDanneggiate;
     const bool avevaLetto = letto_;
-    const std::string vecchio = std::move(contenutoLetto_);
+    const ByteLetti vecchio = std::move(contenutoLetto_);
     CaricaArchivio();
     CaricaAnni();
     if (illeggibile_ || !avevaLetto)
         return true;
     // Lines read before that the file no longer holds: another program
     // emptied, shrank, deleted or replaced it. Only days count.
-    const auto righeVecchie = RigheDi(vecchio);
-    const auto righeOra = RigheDi(contenutoLetto_);
+    const auto righeVecchie = RigheDi(vecchio.Vista());
+    const auto righeOra = RigheDi(contenutoLetto_.Vista());
     std::size_t perse = 0;
     for (const std::string_view riga : Mancanti(righeVecchie, righeOra))
         perse += RigaFileValida(riga) ? 1 : 0;
@@ -670,7 +688,7 @@ bool StatoArchivio::RileggiSeCambiato(bool& ripristina) {
         Archivio = std::move(aperta);
         RigheDanneggiate = std::move(danneggiateAperte);
         // The file as it is now never becomes the backup: the version read before does.
-        copiaDaMemoria_ = vecchio;
+        copiaDaMemoria_ = std::string(vecchio.Vista());
         ripristina = true;
     } else {
         // The other version stays; the backup keeps the days at once, and no
@@ -678,7 +696,7 @@ bool StatoArchivio::RileggiSeCambiato(bool& ripristina) {
         if (!copiaTrattenuta_) {
             const std::string copia = PercorsoCopia();
             std::string nuova;
-            if (PreparaFileNuovo(copia, vecchio, {}, 0600, nuova) && rename(nuova.c_str(), copia.c_str()) != 0)
+            if (PreparaFileNuovo(copia, vecchio.Vista(), {}, 0600, nuova) && rename(nuova.c_str(), copia.c_str()) != 0)
                 unlink(nuova.c_str());
         }
         copiaTrattenuta_ = true;

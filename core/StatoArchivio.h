@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,32 @@ public:
 private:
     std::vector<std::pair<int, std::function<void()>>> avvisi_;
     int prossima_ = 0;
+};
+
+// The archive file's bytes as last read or written. Those read are the
+// table's own text, shared rather than copied: a read copies nothing more.
+class ByteLetti {
+public:
+    void Condividi(std::shared_ptr<const char[]> byte, std::size_t dimensione) {
+        condivisi_ = std::move(byte);
+        dimensione_ = condivisi_ ? dimensione : 0;
+        propri_.clear();
+    }
+    ByteLetti& operator=(std::string byte) {
+        condivisi_.reset();
+        dimensione_ = 0;
+        propri_ = std::move(byte);
+        return *this;
+    }
+    void clear() { *this = std::string(); }
+    std::string_view Vista() const {
+        return condivisi_ ? std::string_view(condivisi_.get(), dimensione_) : std::string_view(propri_);
+    }
+
+private:
+    std::shared_ptr<const char[]> condivisi_;
+    std::size_t dimensione_ = 0;
+    std::string propri_;
 };
 
 class StatoArchivio {
@@ -254,7 +281,7 @@ private:
     Impronta impronta_;
     // The file's bytes as last read or written: what another program added
     // or took away is told against them.
-    std::string contenutoLetto_;
+    ByteLetti contenutoLetto_;
     bool letto_ = false;
     // The backup to put in place at the next successful save: the version
     // that held days the file lost, which the user chose to write back.

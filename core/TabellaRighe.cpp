@@ -130,6 +130,11 @@ TabellaRighe::const_iterator TabellaRighe::erase(const_iterator posizione) {
 }
 
 void TabellaRighe::clear() {
+    // The text may be shared: new lines must not overwrite it.
+    if (testo_.use_count() > 1) {
+        testo_.reset();
+        capacita_ = 0;
+    }
     voci_.clear();
     giorni_.clear();
     usati_ = 0;
@@ -175,8 +180,9 @@ std::size_t TabellaRighe::Accoda(std::string_view byte) {
         auto testo = std::make_unique_for_overwrite<char[]>(nuova);
         if (usati_ > 0)
             std::memcpy(testo.get(), testo_.get(), usati_);
-        std::swap(testo_, testo);
-        SpostaServizi(testo.get());
+        std::shared_ptr<char[]> vecchio = std::move(testo_);
+        testo_ = std::move(testo);
+        SpostaServizi(vecchio.get());
         capacita_ = nuova;
     }
     const std::size_t inizio = usati_;

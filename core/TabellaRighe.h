@@ -113,6 +113,9 @@ public:
     // Testo() tells where it is now, offsets and services stay good).
     void AdottaTesto(std::unique_ptr<char[]> testo, std::size_t usati, std::size_t capacita);
     const char* Testo() const { return testo_.get(); }
+    // The text shared: whoever holds it keeps the bytes given to AdottaTesto
+    // unchanged, whatever the table does afterwards.
+    std::shared_ptr<const char[]> TestoCondiviso() const { return testo_; }
     std::size_t AccodaTesto(std::string_view byte) { return Accoda(byte); }
     [[gnu::always_inline]] void AggiungiDalTesto(std::size_t inizio, std::size_t lunghezza, int chiave, bool ascii,
                                                  const tempix::Giorno& giorno) {
@@ -151,7 +154,8 @@ private:
     // True when `riga` points into this table's own text, which a change may move.
     bool DalTesto(std::string_view riga) const;
 
-    std::unique_ptr<char[]> testo_;
+    // Shared only with the holders of TestoCondiviso: never written in place below usati_.
+    std::shared_ptr<char[]> testo_;
     std::size_t usati_ = 0;
     std::size_t capacita_ = 0;
     std::size_t vivi_ = 0; // bytes of the text that lines point to

@@ -1,6 +1,7 @@
 #include "core/Riga.h"
 
 #include "core/Cp1252.h"
+#include "core/MemoriaRighe.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,80 @@ TEST(Riga, LetturaVeloceComeLaVerificaCompleta) {
         }
     }
     EXPECT_GT(accettate, 2000); // the quick reading did take many lines, mutated ones too
+}
+
+// The reader's memory of line tails must answer exactly as the reading it
+// spares: same verdict, lengths, date and day, the service in place. Tails
+// come back with other dates (invalid ones too: 29/2 of a common year, 31/4),
+// and mutated, so a remembered tail is never taken for a slightly different one.
+TEST(Riga, MemoriaComeLaLetturaVeloce) {
+    // Days of one month in a row too: the month and year are remembered, the day never.
+    const std::vector<std::string> date = {"5/3/2008",  "29/2/2008", "29/2/2007",  "28/2/2007",  "31/4/2009",
+                                           "30/4/2009", "1/1/0000",  "31/12/9999", "07/08/2010", "7/13/2010",
+                                           "0/1/2010",  "12/1/20x0", "1/1/2010",   "1/10/2010",  "31/10/2010"};
+    const std::vector<std::string> code = {";7.00.00;14.12.00;0;Mattina;7.12.00",
+                                           ";14.00.00;21.12.00;1;Pomeriggio;7.12.00",
+                                           ";0;0;0;Riposo;0",
+                                           ";8.00.00;12.00.00;0;Citt\xe0;7.12.00",
+                                           ";22.00.00;5.12.00;0;Notte;7.12.00",
+                                           ";9.05.07;0.00.00;1;;0",
+                                           ";0;0;0;Donazione sangue e altre cose assai lunghe;0"};
+    const std::string alfabeto = std::string("0123456789/.;\r\n a\t\x7f\x81\xe0", 21) + '\0';
+    const std::vector<std::string> fini = {"\r\n", "\n", "", "\r"};
+    const std::string seguito = std::string(80, 'x');
+    std::mt19937 caso(20261213);
+    auto pesca = [&caso](std::size_t n) { return static_cast<std::size_t>(caso() % n); };
+    MemoriaRighe memoria;
+    int ricordate = 0;
+    int convertite = 0;
+    std::size_t quale = 0;
+    for (int giro = 0; giro < 60000; ++giro) {
+        std::string coda = code[pesca(code.size())];
+        if (pesca(4) == 0) {
+            const std::size_t pos = pesca(coda.size());
+            if (pesca(2) == 0)
+                coda[pos] = alfabeto[pesca(alfabeto.size())];
+            else
+                coda.erase(pos, 1);
+        }
+        quale = pesca(3) == 0 ? pesca(date.size()) : quale; // often the same date again, or its neighbour
+        const std::string riga =
+            date[pesca(2) == 0 ? quale : (quale + 1) % date.size()] + coda + fini[pesca(fini.size())];
+        // Far from the end of the bytes, then at the end.
+        for (const std::string& byte : {riga + seguito, riga}) {
+            RigaFile attesa, letta;
+            const bool atteso = LeggiRigaFile(byte, attesa);
+            ASSERT_EQ(memoria.Leggi(byte, letta), atteso) << testing::PrintToString(byte);
+            if (!atteso)
+                continue;
+            ++ricordate;
+            EXPECT_EQ(letta.lunghezza, attesa.lunghezza) << riga;
+            EXPECT_EQ(letta.avanti, attesa.avanti) << riga;
+            EXPECT_EQ(letta.chiave, attesa.chiave) << riga;
+            EXPECT_EQ(letta.cp1252, attesa.cp1252) << riga;
+            const Giorno& g = letta.giorno;
+            const Giorno& a = attesa.giorno;
+            EXPECT_TRUE(g.data == a.data && g.entrata == a.entrata && g.uscita == a.uscita && g.fisso == a.fisso &&
+                        g.salto == a.salto && g.tipo == a.tipo)
+                << riga;
+            EXPECT_EQ(g.servizio.data(), a.servizio.data()) << riga;
+            EXPECT_EQ(g.servizio.size(), a.servizio.size()) << riga;
+            // A remembered line with Windows-1252 letters comes with its tail in UTF-8.
+            if (const auto* c = memoria.Convertita()) {
+                ++convertite;
+                ASSERT_TRUE(letta.cp1252);
+                const auto utf8 = Cp1252ToUtf8(byte.substr(0, letta.lunghezza));
+                ASSERT_TRUE(utf8);
+                EXPECT_EQ(byte.substr(0, memoria.ByteData()) + c->utf8, *utf8);
+                const auto giorno = LeggiRiga(*utf8);
+                ASSERT_TRUE(giorno);
+                EXPECT_EQ(c->utf8.substr(c->servizioDa, c->servizioByte), giorno->servizio);
+                EXPECT_EQ(c->tipo, giorno->tipo);
+            }
+        }
+    }
+    EXPECT_GT(ricordate, 10000);
+    EXPECT_GT(convertite, 300);
 }
 
 } // namespace

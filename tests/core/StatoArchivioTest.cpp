@@ -388,6 +388,37 @@ TEST_F(Archivio, Windows1252SuDiscoUtf8InMemoria) {
     EXPECT_EQ(File(), "5/3/2008;0;0;0;Caff\xe8 \x80 \x93ok\x94;0\r\n6/3/2008;0;0;0;Perch\xe9;0\r\n");
 }
 
+// The reader remembers the tails of lines already read: repeated ones, with
+// Windows-1252 letters too, under dates of every length, read as the first.
+TEST_F(Archivio, RigheRipetuteLetteComeLaPrima) {
+    const std::vector<std::string> date = {"1/3/2008", "12/3/2008", "2/11/2008", "21/11/2008"};
+    const std::vector<std::pair<std::string, std::string>> code = {
+        {";8.00.00;12.00.00;0;Citt\xe0;7.12.00", ";8.00.00;12.00.00;0;Città;7.12.00"},
+        {";7.00.00;14.12.00;0;Mattina;7.12.00", ";7.00.00;14.12.00;0;Mattina;7.12.00"},
+        {";0;0;0;Caff\xe8 \x80 \x93ok\x94 e altre lettere;0", ";0;0;0;Caffè € “ok” e altre lettere;0"}};
+    std::string file;
+    std::vector<std::string> attese;
+    for (int giro = 0; giro < 3; ++giro)
+        for (const auto& data : date)
+            for (const auto& [cp1252, utf8] : code) {
+                file += data + cp1252 + (giro == 1 ? "\n" : "\r\n");
+                attese.push_back(data + utf8);
+            }
+    Scrivi(file + std::string(100, '\n'));
+    ASSERT_TRUE(stato.CaricaArchivio());
+    std::stable_sort(attese.begin(), attese.end(),
+                     [](const std::string& a, const std::string& b) { return ChiaveRiga(a) < ChiaveRiga(b); });
+    ASSERT_EQ(stato.Archivio.Righe(), attese);
+    for (std::size_t i = 0; i < attese.size(); ++i) {
+        const auto giorno = LeggiRiga(attese[i]);
+        ASSERT_TRUE(giorno);
+        EXPECT_EQ(stato.Archivio.Giorno(i).servizio, giorno->servizio) << attese[i];
+        EXPECT_EQ(stato.Archivio.Giorno(i).tipo, giorno->tipo) << attese[i];
+        EXPECT_EQ(stato.Archivio.Giorno(i).data, giorno->data) << attese[i];
+        EXPECT_EQ(stato.Archivio.Chiave(i), giorno->Chiave()) << attese[i];
+    }
+}
+
 TEST_F(Archivio, CartellaInSolaLettura) {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not stop root; the failing-writer tests cover this path";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,26 @@ TEST(TabellaRighe, MolteModificheNonPerdonoRighe) {
     EXPECT_EQ(t.Righe(), attese);
     for (std::size_t i = 0; i < t.size(); ++i)
         EXPECT_EQ(t.Chiave(i), TabellaRighe{attese[i]}.Chiave(0));
+}
+
+// The text given by the archive reader is shared with whoever keeps the file's
+// bytes: no change of the table, emptying it included, may overwrite them.
+TEST(TabellaRighe, IlTestoCondivisoNonCambia) {
+    const std::string file = "5/3/2008;7.00.00;14.12.00;0;Mattina;7.12.00\r\n6/3/2008;0;0;0;Riposo;0\r\n";
+    auto testo = std::make_unique<char[]>(file.size() + 64);
+    std::memcpy(testo.get(), file.data(), file.size());
+    TabellaRighe tabella;
+    tabella.AdottaTesto(std::move(testo), file.size(), file.size() + 64);
+    const auto condiviso = tabella.TestoCondiviso();
+    tabella.push_back("7/3/2008;0;0;0;Ferie;0");
+    tabella.clear();
+    for (int i = 0; i < 100; ++i)
+        tabella.push_back("8/3/2008;22.00.00;5.12.00;0;Notte;7.12.00");
+    tabella.Sostituisci(0, "9/3/2008;0;0;0;Riposo;0");
+    EXPECT_EQ(std::string_view(condiviso.get(), file.size()), file);
+    EXPECT_EQ(tabella.size(), 100u);
+    EXPECT_EQ(tabella[0], "9/3/2008;0;0;0;Riposo;0");
+    EXPECT_EQ(tabella[1], "8/3/2008;22.00.00;5.12.00;0;Notte;7.12.00");
 }
 
 } // namespace
