@@ -1162,9 +1162,12 @@ EsitoAvvio StatoArchivio::PreparaAvvio() {
         return avvio;
     }
     // Settings whose saving a stopped program left half done are completed,
-    // and the temporary files of cut-short saves go.
-    CompletaImpostazioni();
-    RimuoviTemporaneiRimasti();
+    // and the temporary files of cut-short saves go; not without the lock,
+    // since another copy may be saving right now.
+    if (modificheNegate_.empty()) {
+        CompletaImpostazioni();
+        RimuoviTemporaneiRimasti();
+    }
     // The patron saint's day counts among the holidays from the first view on.
     ImpostaPatrono(LeggiPredefiniti().patrono);
     {

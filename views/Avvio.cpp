@@ -47,9 +47,19 @@ struct Preparazione {
     EsitoAvvio esito;
 };
 
+// Without a lock another copy could be writing unseen: reading is safe,
+// writing is not, so every change is refused before anything is read.
+void SenzaBloccoNienteModifiche(StatoArchivio& stato, const EsitoBlocco& blocco) {
+    if (blocco.stato == StatoBlocco::NonDisponibile)
+        stato.NegaModifiche("Il blocco della cartella dei dati non è disponibile: " + blocco.motivo +
+                            " Senza blocco un'altra copia del programma potrebbe modificare l'archivio insieme a "
+                            "questa, e nessuna modifica viene salvata.");
+}
+
 Preparazione PrendiCartellaELeggi(StatoArchivio& stato) {
     Preparazione p;
     p.blocco = PrendiBloccoCopia(stato);
+    SenzaBloccoNienteModifiche(stato, p.blocco);
     if (PuoPartire(p.blocco.stato))
         p.esito = stato.PreparaAvvio();
     return p;
@@ -165,17 +175,13 @@ bool AvviaProgramma() {
             menu.reset();
             return false;
         }
+        SenzaBloccoNienteModifiche(stato, pronta.blocco);
         pronta.esito = stato.PreparaAvvio();
     }
 
     if (pronta.blocco.stato == StatoBlocco::NonDisponibile) {
-        // Another copy could be writing unseen: reading is safe, writing is not.
-        const std::string motivo = "Il blocco della cartella dei dati non è disponibile: " + pronta.blocco.motivo +
-                                   " Senza blocco un'altra copia del programma potrebbe modificare l'archivio "
-                                   "insieme a questa, e nessuna modifica viene salvata.";
-        stato.NegaModifiche(motivo);
         Messaggio(nullptr,
-                  QString::fromStdString(motivo) +
+                  QString::fromStdString(stato.ModificheNegate()) +
                       QStringLiteral("\r\nL'archivio si può consultare; per modificarlo, riavviare il programma "
                                      "quando il blocco è di nuovo possibile."),
                   Titolo, QMessageBox::Warning);

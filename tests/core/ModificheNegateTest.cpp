@@ -52,5 +52,29 @@ TEST(ModificheNegate, OgniModificaRifiutataLaLetturaFunziona) {
     EXPECT_EQ(stato.Archivio.size(), 2u);
 }
 
+// The start-up's clean-ups write too: without the lock another copy may be in
+// the middle of a save, so its temporary file and waiting settings stay.
+TEST(ModificheNegate, LAvvioNonToccaIFileDiUnAltraCopia) {
+    CartellaProva dir;
+    const std::string file = "3/1/2008;0;0;0;Riposo;0\r\n";
+    ScriviByte(dir / "tempix.txt", file);
+    ScriviByte(dir / "tempix.txt.tmp-abc123", file + file);
+    ScriviByte(dir / "impostazioni.sospese", "orepre=08.00.00\r\n");
+    StatoArchivio stato(dir.Percorso());
+    stato.NegaModifiche("Il blocco della cartella dei dati non è disponibile.");
+    const EsitoAvvio avvio = stato.PreparaAvvio();
+    EXPECT_TRUE(avvio.presente);
+    EXPECT_EQ(LeggiByte(dir / "tempix.txt.tmp-abc123"), file + file);
+    EXPECT_EQ(LeggiByte(dir / "impostazioni.sospese"), "orepre=08.00.00\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "orepre.txt"));
+
+    // With the lock the same start-up completes and clears them.
+    StatoArchivio conBlocco(dir.Percorso());
+    conBlocco.PreparaAvvio();
+    EXPECT_FALSE(std::filesystem::exists(dir / "tempix.txt.tmp-abc123"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "impostazioni.sospese"));
+    EXPECT_EQ(conBlocco.LeggiOrePreviste(), "08.00.00");
+}
+
 } // namespace
 } // namespace tempix
