@@ -1,5 +1,7 @@
 #include "core/Calendario.h"
 
+#include "DataProva.h"
+
 #include <gtest/gtest.h>
 
 namespace tempix {
@@ -7,9 +9,7 @@ namespace {
 
 using namespace std::chrono;
 
-Data D(int g, int m, int a) {
-    return Data{year{a}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(g)}};
-}
+using prova::D;
 
 TEST(Calendario, DataPasqua) {
     struct Caso {

@@ -5,6 +5,8 @@
 #include "CartellaProva.h"
 #include "core/StatoArchivio.h"
 
+#include "DataProva.h"
+
 #include <gtest/gtest.h>
 
 namespace tempix {
@@ -14,10 +16,7 @@ using prova::CartellaProva;
 using prova::LeggiByte;
 using prova::ScriviByte;
 
-Data D(int g, int m, int a) {
-    return Data{std::chrono::year{a}, std::chrono::month{static_cast<unsigned>(m)},
-                std::chrono::day{static_cast<unsigned>(g)}};
-}
+using prova::D;
 
 // The office clerk: 7.12 Monday to Friday, nothing on Saturday and Sunday.
 RegoleOre Impiegato() {

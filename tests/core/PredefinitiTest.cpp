@@ -7,6 +7,8 @@
 #include "core/Contatori.h"
 #include "core/StatoArchivio.h"
 
+#include "DataProva.h"
+
 #include <gtest/gtest.h>
 
 namespace tempix {
@@ -16,10 +18,7 @@ using prova::CartellaProva;
 using prova::LeggiByte;
 using prova::ScriviByte;
 
-Data D(int g, int m, int a) {
-    return Data{std::chrono::year{a}, std::chrono::month{static_cast<unsigned>(m)},
-                std::chrono::day{static_cast<unsigned>(g)}};
-}
+using prova::D;
 
 class SantoPatrono : public ::testing::Test {
 protected:
